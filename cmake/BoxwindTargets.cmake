@@ -1,0 +1,52 @@
+# Shared compile settings and the two helpers every module uses:
+#   bw_module(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])  a static library per module folder
+#   bw_test(<target> SOURCES ... DEPS ...)                         a GoogleTest binary registered with CTest
+
+add_library(bw_settings INTERFACE)
+target_compile_options(bw_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+if(BW_WERROR)
+  target_compile_options(bw_settings INTERFACE -Werror)
+endif()
+if(BW_SANITIZE)
+  target_compile_options(bw_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(bw_settings INTERFACE -fsanitize=address,undefined)
+endif()
+if(BW_FUZZ)
+  target_compile_options(bw_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(bw_settings INTERFACE -fsanitize=address,undefined)
+endif()
+
+function(bw_module target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  # A module's public headers sit at the repository root path (#include "foundation/log/TavLog.h").
+  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC bw_settings ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+function(bw_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "BW_SOURCE_DIR=${CMAKE_SOURCE_DIR};BW_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SDL_VIDEODRIVER=offscreen")
+endfunction()
+
+function(bw_bench target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} benchmark::benchmark_main)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+function(bw_fuzz target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS})
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+endfunction()

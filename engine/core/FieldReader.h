@@ -1,0 +1,165 @@
+#pragma once
+// engine/core/FieldReader.h — reads a component's editor-set fields from its template.
+//
+//     void Mover::ReadFields(engine::FieldReader& f) {
+//       f.Field("speed", _speed);          // optional: keeps the default when absent
+//       f.Required("path", _pathName);     // absent: an AssetError
+//       f.Ref("target", _target);          // "@id" of an object in the same file
+//     }
+//
+// A field of the wrong JSON type, a reference to an unknown id and a field name the component
+// does not read all fail with an AssetError naming the file and the field's JSON pointer, so a
+// typo in an asset is found when it loads rather than as a silently default value.
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_set>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+namespace engine {
+
+struct AssetError : std::runtime_error {
+  AssetError(const std::string& file, const std::string& field, const std::string& message);
+  std::string file;
+  std::string field;
+};
+
+// Collects "@id" references while a file builds and resolves them once every object exists.
+class RefResolver {
+ public:
+  void Declare(const std::string& id, GameObject& object, const std::string& file, const std::string& field);
+  void Defer(std::string id, std::string file, std::string field, std::function<void(GameObject&)> assign);
+  void ResolveAll();  // throws AssetError for an unknown id
+
+ private:
+  struct Pending {
+    std::string id, file, field;
+    std::function<void(GameObject&)> assign;
+  };
+  std::unordered_map<std::string, GameObject*> _ids;
+  std::vector<Pending> _pending;
+};
+
+class FieldReader {
+ public:
+  FieldReader(const nlohmann::json& object, std::string file, std::string pointer, RefResolver& resolver);
+
+  template <class T>
+  void Field(std::string_view name, T& out) {
+    if (const nlohmann::json* value = Take(name)) ReadValue(*value, out, PointerOf(name));
+  }
+  template <class T>
+  void Required(std::string_view name, T& out) {
+    const nlohmann::json* value = Take(name);
+    if (value == nullptr) throw AssetError(_file, PointerOf(name), "required field is missing");
+    ReadValue(*value, out, PointerOf(name));
+  }
+  void Ref(std::string_view name, engine::Ref<GameObject>& out);
+  template <class T>
+  void Ref(std::string_view name, engine::Ref<T>& out) {
+    const nlohmann::json* value = Take(name);
+    if (value == nullptr) return;
+    DeferRef(*value, PointerOf(name), [&out, file = _file, field = PointerOf(name)](GameObject& target) {
+      T* component = target.GetComponent<T>();
+      if (component == nullptr) throw AssetError(file, field, "the referenced object has no component of the needed type");
+      out = component;
+    });
+  }
+  template <class T>
+  void RefList(std::string_view name, std::vector<engine::Ref<T>>& out) {
+    const nlohmann::json* value = Take(name);
+    if (value == nullptr) return;
+    if (!value->is_array()) throw AssetError(_file, PointerOf(name), "expected an array of \"@id\" references");
+    out.assign(value->size(), nullptr);
+    for (std::size_t i = 0; i < value->size(); ++i) {
+      const std::string field = PointerOf(name) + "/" + std::to_string(i);
+      DeferRef((*value)[i], field, [&out, i, file = _file, field](GameObject& target) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+          out[i] = &target;
+        } else {
+          T* component = target.GetComponent<T>();
+          if (component == nullptr) throw AssetError(file, field, "the referenced object has no component of the needed type");
+          out[i] = component;
+        }
+      });
+    }
+  }
+
+  bool Has(std::string_view name) const { return _object.contains(name); }
+  // The raw value for custom formats (marked as read); nullptr when absent.
+  const nlohmann::json* Raw(std::string_view name) { return Take(name); }
+  [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
+  const std::string& File() const { return _file; }
+  // Throws for every field that nothing read.
+  void CheckAllRead(const std::unordered_set<std::string>& ignored) const;
+
+ private:
+  const nlohmann::json* Take(std::string_view name);
+  std::string PointerOf(std::string_view name) const { return _pointer + "/" + std::string(name); }
+  void DeferRef(const nlohmann::json& value, const std::string& field, std::function<void(GameObject&)> assign);
+
+  template <class T>
+  void ReadValue(const nlohmann::json& v, T& out, const std::string& field) {
+    if constexpr (std::is_same_v<T, bool>) {
+      Expect(v.is_boolean(), field, "expected true or false");
+      out = v.get<bool>();
+    } else if constexpr (std::is_enum_v<T>) {
+      Expect(v.is_number_integer(), field, "expected an integer");
+      out = static_cast<T>(v.get<std::int64_t>());
+    } else if constexpr (std::is_integral_v<T>) {
+      Expect(v.is_number_integer(), field, "expected an integer");
+      const auto n = v.get<std::int64_t>();
+      Expect(n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
+                 (n < 0 || static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())),
+             field, "integer out of range");
+      out = static_cast<T>(n);
+    } else if constexpr (std::is_floating_point_v<T>) {
+      Expect(v.is_number(), field, "expected a number");
+      out = v.get<T>();
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      Expect(v.is_string(), field, "expected a string");
+      out = v.get<std::string>();
+    } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
+      ReadVector(v, &out[0], T::length(), field);
+    } else if constexpr (std::is_same_v<T, glm::quat>) {
+      out = ReadRotation(v, field);
+    } else if constexpr (requires(std::vector<typename T::value_type> x) { x = out; }) {
+      Expect(v.is_array(), field, "expected an array");
+      out.clear();
+      out.resize(v.size());
+      for (std::size_t i = 0; i < v.size(); ++i) ReadValue(v[i], out[i], field + "/" + std::to_string(i));
+    } else {
+      // A plain struct with its own ReadFields(FieldReader&).
+      Expect(v.is_object(), field, "expected an object");
+      FieldReader nested(v, _file, field, _resolver);
+      out.ReadFields(nested);
+      nested.CheckAllRead({});
+    }
+  }
+
+  void Expect(bool ok, const std::string& field, const char* message) const {
+    if (!ok) throw AssetError(_file, field, message);
+  }
+  void ReadVector(const nlohmann::json& v, float* out, int n, const std::string& field) const;
+  glm::quat ReadRotation(const nlohmann::json& v, const std::string& field) const;
+
+  const nlohmann::json& _object;
+  std::string _file;
+  std::string _pointer;
+  RefResolver& _resolver;
+  std::unordered_set<std::string> _read;
+};
+
+}  // namespace engine

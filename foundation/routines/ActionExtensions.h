@@ -1,0 +1,11 @@
+#pragma once
+// foundation/routines/ActionExtensions.h — delay an action: real time, never overriding.
+#include "foundation/routines/CoroutineController.h"
+
+namespace TarvoCoroutine::ActionExtensions {
+
+inline void DoAfterGivenTime(std::function<void()> action, float time, CoroutineController::Key key = std::nullopt) {
+  CoroutineController::DoAfterGivenTime(time, std::move(action), std::move(key), false, true);
+}
+
+}  // namespace TarvoCoroutine::ActionExtensions

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# One entry point for players, developers and CI.
+#   scripts/setup.sh play [game flags]   install what is missing, build, start the dev backend and the game
+#   scripts/setup.sh test                install, build with warnings as errors, run every test (plain,
+#                                        then under ASan+UBSan), then run each fuzz target for a bounded time
+#   scripts/setup.sh build               install and build build/ only
+#   scripts/setup.sh bench               install, build and run the benchmarks
+set -euo pipefail
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+JOBS=${BW_JOBS:-$(nproc)}
+
+PACKAGES=(cmake ninja-build g++ clang-14 pkg-config git ca-certificates
+  libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libimgui-dev libbullet-dev
+  libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev libmicrohttpd-dev
+  libgl1-mesa-dri libegl1 xvfb xauth nodejs npm)
+
+install_missing() {
+  local missing=()
+  for p in "${PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}" >&2
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+configure_and_build() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
+  cmake --build "$ROOT/$dir" -j "$JOBS"
+}
+
+run_tests() { # dir
+  ctest --test-dir "$ROOT/$1" --output-on-failure -j "$JOBS" --timeout 300
+}
+
+run_fuzzers() {
+  configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DCMAKE_C_COMPILER=clang-14 -DBW_FUZZ=ON -DBW_WERROR=ON --target fuzz_all
+  local seconds=${BW_FUZZ_SECONDS:-20}
+  for f in "$ROOT"/build-fuzz/fuzz/*; do
+    [ -x "$f" ] || continue
+    echo "fuzz: $(basename "$f") for ${seconds}s"
+    local corpus="$ROOT/build-fuzz/corpus/$(basename "$f")"
+    mkdir -p "$corpus"
+    "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
+      "$ROOT/fuzz/seeds/$(basename "$f")" 2> "$ROOT/build-fuzz/$(basename "$f").log" \
+      || { tail -50 "$ROOT/build-fuzz/$(basename "$f").log"; return 1; }
+  done
+}
+
+cmd=${1:-play}; shift || true
+case "$cmd" in
+  build)
+    install_missing
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+  play)
+    install_missing
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    "$ROOT/scripts/play.sh" "$@" ;;
+  test)
+    install_missing
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
+    run_tests build
+    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DBW_WERROR=ON -DBW_SANITIZE=ON -DBW_BENCH=OFF
+    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    run_fuzzers ;;
+  bench)
+    install_missing
+    configure_and_build build -DCMAKE_BUILD_TYPE=Release
+    for b in "$ROOT"/build/bench/*; do [ -x "$b" ] && "$b" "$@"; done ;;
+  *) echo "usage: scripts/setup.sh play|test|build|bench" >&2; exit 2 ;;
+esac
