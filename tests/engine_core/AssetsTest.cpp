@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "LogCapture.h"
+#include "tests/support/LogCapture.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Runtime.h"

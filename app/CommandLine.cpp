@@ -1,0 +1,85 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <map>
+
+#include <fmt/format.h>
+
+namespace app {
+namespace {
+
+bool ParseSeconds(const std::string& text, double& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: boxwind [options]\n"
+         "  --headless             run without a window (no rendering)\n"
+         "  --data-dir DIR         where the save, the log and the device id live\n"
+         "                         (default: $XDG_DATA_HOME/boxwind)\n"
+         "  --quit-after SECONDS   quit through the normal quit path after that many real seconds\n"
+         "  --debug-log            switch the service layer's debug logging on\n"
+         "  --print-save           print every saved entry as one JSON object and exit\n"
+         "  --screenshot PATH      write the last frame as a PNG when the game quits\n"
+         "  --backend-url URL      the game backend, ending with /tracker\n"
+         "  --assets DIR           the assets directory\n"
+         "  --help                 show this text\n"
+         "  --version              show the version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  const std::map<std::string, bool*> switches = {{"--headless", &o.headless},     {"--debug-log", &o.debugLog},
+                                                 {"--print-save", &o.printSave}, {"--help", &o.help},
+                                                 {"--version", &o.version}};
+  const std::map<std::string, std::function<std::string(const std::string&)>> valued = {
+      {"--data-dir", [&](const std::string& v) { o.dataDir = v; return std::string(); }},
+      {"--assets", [&](const std::string& v) { o.assetsDir = v; return std::string(); }},
+      {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return std::string(); }},
+      {"--quit-after",
+       [&](const std::string& v) {
+         return ParseSeconds(v, o.quitAfterSeconds) ? std::string()
+                                                    : fmt::format("--quit-after: \"{}\" is not a number of seconds", v);
+       }},
+      {"--backend-url",
+       [&](const std::string& v) {
+         const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
+         if (!web || !EndsWith(v, "/tracker"))
+           return fmt::format("--backend-url: \"{}\" must be an http(s) URL ending with /tracker", v);
+         o.backendUrl = v;
+         return std::string();
+       }},
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (auto s = switches.find(arg); s != switches.end()) {
+      *s->second = true;
+      continue;
+    }
+    auto v = valued.find(arg);
+    if (v == valued.end()) {
+      result.error = fmt::format("unknown option \"{}\"", arg);
+      return result;
+    }
+    if (i + 1 >= args.size() || args[i + 1].empty()) {
+      result.error = fmt::format("{} needs a value", arg);
+      return result;
+    }
+    result.error = v->second(args[++i]);
+    if (!result.error.empty()) return result;
+  }
+  return result;
+}
+
+}  // namespace app

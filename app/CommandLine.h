@@ -1,0 +1,30 @@
+#pragma once
+// app/CommandLine.h — the executable's flags.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool headless = false;          // --headless: no window, no GL
+  std::string dataDir;            // --data-dir DIR (empty: the XDG data directory)
+  double quitAfterSeconds = 0;    // --quit-after SECONDS (0: run until closed)
+  bool debugLog = false;          // --debug-log: TavLog output on
+  bool printSave = false;         // --print-save: dump the settings store as JSON and exit
+  std::string screenshotPath;     // --screenshot PATH: write the last frame as PNG at quit
+  std::string backendUrl;         // --backend-url URL (must end with "/tracker")
+  std::string assetsDir;          // --assets DIR (default: the source tree's assets/)
+  bool help = false;
+  bool version = false;
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // non-empty: print it with the usage and exit 2
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

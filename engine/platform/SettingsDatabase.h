@@ -1,0 +1,70 @@
+#pragma once
+// engine/platform/SettingsDatabase.h — the SQLite side of the settings store (internal).
+//
+// SettingsStore decides policy (cache, pending changes, what to do with a bad file); this class
+// only knows the table layout described in SettingsStore.h and how to read and write it.
+// Every key and value travels as a bound parameter; the SQL texts are constants.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/platform/SettingsEntry.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SettingsDatabase {
+ public:
+  enum class Failure {
+    None,
+    Corrupt,      // the file is there but is not a settings database we can use: move it aside
+    Unavailable,  // the file could not be reached (locked, no such directory, I/O error): leave it be
+  };
+
+  struct Opened {
+    std::unique_ptr<SettingsDatabase> database;  // null on failure
+    std::vector<SettingsEntry> entries;          // valid rows, in key order
+    Failure failure = Failure::None;
+    std::string error;                           // why it failed, for the log
+  };
+
+  // One pending change: a value to write, or null to delete the key.
+  struct Change {
+    const std::string* key;
+    const SettingValue* value;
+  };
+
+  static Opened Open(const std::string& path);
+  static Opened OpenInMemory();
+
+  ~SettingsDatabase();
+  SettingsDatabase(const SettingsDatabase&) = delete;
+  SettingsDatabase& operator=(const SettingsDatabase&) = delete;
+
+  // All changes in one transaction; on failure nothing is written and the error is returned.
+  bool Write(bool deleteAllFirst, const std::vector<Change>& changes, std::string& error);
+
+ private:
+  struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const;
+  };
+  using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+  explicit SettingsDatabase(sqlite3* db) : _db(db) {}
+  static Opened OpenWith(const std::string& path, int flags);
+  std::string Prepare();
+  bool Run(sqlite3_stmt* statement, std::string& error);
+  bool Upsert(const std::string& key, const SettingValue& value, std::string& error);
+
+  sqlite3* _db;
+  Statement _begin;
+  Statement _commit;
+  Statement _rollback;
+  Statement _upsert;
+  Statement _delete;
+  Statement _deleteAll;
+};
+
+}  // namespace engine
