@@ -1,0 +1,138 @@
+#include "engine/net/HttpRequest.h"
+
+#include <curl/curl.h>
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+
+namespace engine::net {
+namespace {
+
+constexpr const char* AbortedError = "Request aborted";
+
+bool SetupTransfer(CURL* easy, HttpRequest& request, const std::string& body, curl_slist* headers,
+                   char* errorBuffer) {
+  bool ok = true;
+  auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
+  set(curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str()));
+  set(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"));
+  set(curl_easy_setopt(easy, CURLOPT_POST, 1L));
+  set(curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.data()));
+  set(curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size())));
+  set(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers));
+  set(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L));
+  set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L));
+  set(curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L));
+  // Signals would interrupt the game's own threads; the threaded resolver needs none.
+  set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
+  set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer));
+  if (request.TimeoutSeconds() > 0.0) {
+    auto ms = static_cast<long>(std::llround(request.TimeoutSeconds() * 1000.0));
+    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms < 1 ? 1L : ms));
+  }
+  return ok;
+}
+
+}  // namespace
+
+std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, HttpForm form) {
+  return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), std::move(form)));
+}
+
+HttpRequest::HttpRequest(std::string url, HttpForm form) : _url(std::move(url)), _form(std::move(form)) {}
+
+HttpRequest::~HttpRequest() {
+  if (_client != nullptr) _client->Remove(this);
+  ReleaseTransfer();
+}
+
+void HttpRequest::Abort() {
+  if (_done) return;
+  // Removing from the client drops the client's reference; keep the object alive meanwhile.
+  auto self = weak_from_this().lock();
+  if (_client != nullptr) _client->Remove(this);
+  Fail(AbortedError);
+}
+
+void* HttpRequest::Begin(HttpClient* client) {
+  _sent = true;
+  _sentAt = std::chrono::steady_clock::now();
+  _encodedBody = _form.Encode();
+  CURL* easy = curl_easy_init();
+  if (easy == nullptr) {
+    Fail("Cannot create an HTTP transfer");
+    return nullptr;
+  }
+  _easy = easy;
+  // An empty "Expect:" stops curl from adding "Expect: 100-continue" for large bodies.
+  auto* headers = curl_slist_append(nullptr, "Expect:");
+  headers = curl_slist_append(headers, "Content-Type: application/x-www-form-urlencoded; charset=utf-8");
+  _headers = headers;
+  bool ok = SetupTransfer(easy, *this, _encodedBody, headers, _curlError);
+  ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
+  ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK;
+  if (!ok) {
+    Fail(fmt::format("Cannot set up the HTTP transfer to {0}", _url));
+    return nullptr;
+  }
+  _client = client;
+  return easy;
+}
+
+std::size_t HttpRequest::OnBody(char* data, std::size_t size, std::size_t count, void* self) {
+  auto* request = static_cast<HttpRequest*>(self);
+  std::size_t bytes = size * count;
+  if (request->_body.size() + bytes > request->_maxBodyBytes) {
+    request->_bodyTooLarge = true;
+    return 0;  // makes curl end the transfer with a write error
+  }
+  request->_body.append(data, bytes);
+  return bytes;
+}
+
+void HttpRequest::Complete(int curlCode) {
+  _client = nullptr;
+  if (_bodyTooLarge) {
+    Fail(fmt::format("Response body exceeds the limit of {0} bytes", _maxBodyBytes));
+    return;
+  }
+  if (curlCode != CURLE_OK) {
+    std::string detail = _curlError[0] != '\0' ? _curlError : curl_easy_strerror(static_cast<CURLcode>(curlCode));
+    Fail(std::move(detail));
+    return;
+  }
+  long status = 0;
+  curl_easy_getinfo(static_cast<CURL*>(_easy), CURLINFO_RESPONSE_CODE, &status);
+  _statusCode = status;
+  _transportOk = true;
+  _done = true;
+  _finishedAt = std::chrono::steady_clock::now();
+  ReleaseTransfer();
+}
+
+void HttpRequest::Fail(std::string error, bool logIt) {
+  _client = nullptr;
+  _error = std::move(error);
+  _statusCode = 0;
+  _transportOk = false;
+  _body.clear();
+  _done = true;
+  _sent = true;
+  _finishedAt = std::chrono::steady_clock::now();
+  if (_sentAt == std::chrono::steady_clock::time_point{}) _sentAt = _finishedAt;
+  ReleaseTransfer();
+  if (logIt) log::Warning(fmt::format("HTTP POST to {0} failed: {1}", _url, _error));
+}
+
+void HttpRequest::ReleaseTransfer() {
+  if (_easy != nullptr) curl_easy_cleanup(static_cast<CURL*>(_easy));
+  if (_headers != nullptr) curl_slist_free_all(static_cast<curl_slist*>(_headers));
+  _easy = nullptr;
+  _headers = nullptr;
+}
+
+}  // namespace engine::net

@@ -1,0 +1,92 @@
+#pragma once
+// engine/net/HttpRequest.h — one URL-encoded form POST, awaited by polling once per frame.
+//
+// Life of a request: create it with Post(), set its time-out, hand it to HttpClient::Send(), then
+// poll IsDone() once per frame and read the outcome. The client holds the request while it is in
+// flight, so a sender that does not care about the answer may drop its pointer at once; the
+// request is still sent.
+//
+// Design decisions:
+//  - The body always goes out with a Content-Length and without "Expect: 100-continue": some
+//    servers and proxies in front of the backend mishandle both chunked bodies and the handshake.
+//  - Redirects are reported, never followed: re-sending a form that carries the secret key to
+//    wherever a Location header points would leak it.
+//  - Server certificates are always verified; there is deliberately no switch to turn that off.
+//  - StatusCode() is 0 unless an answer arrived in full. A time-out, a refused connection, an
+//    answer over the size cap or an abort therefore never looks like "status 200".
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/net/HttpForm.h"
+
+namespace engine::net {
+
+class HttpClient;
+
+class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
+ public:
+  static constexpr std::size_t DefaultMaxBodyBytes = 1024 * 1024;  // answers above this fail
+
+  static std::shared_ptr<HttpRequest> Post(std::string url, HttpForm form);
+  ~HttpRequest();
+  HttpRequest(const HttpRequest&) = delete;
+  HttpRequest& operator=(const HttpRequest&) = delete;
+
+  // Both setters only take effect before Send(). A time-out of 0 or less means none.
+  void SetTimeoutSeconds(double seconds) { _timeoutSeconds = seconds; }
+  void SetMaxBodyBytes(std::size_t bytes) { _maxBodyBytes = bytes; }
+
+  const std::string& Url() const { return _url; }
+  const HttpForm& Form() const { return _form; }
+  double TimeoutSeconds() const { return _timeoutSeconds; }
+
+  bool IsSent() const { return _sent; }              // Send() was called (even if it then failed)
+  bool IsDone() const { return _done; }              // finished, failed or aborted
+  bool IsTransportOk() const { return _transportOk; } // an HTTP answer arrived in full
+  long StatusCode() const { return _statusCode; }    // 0 without a complete answer
+  const std::string& Text() const { return _body; }  // the answer's body; empty on failure
+  const std::string& Error() const { return _error; } // transport error, empty when none
+  // Time from Send() to completion, for diagnostics.
+  std::chrono::steady_clock::duration Elapsed() const { return _finishedAt - _sentAt; }
+
+  // Ends the request now with the error "Request aborted"; does nothing once it is done.
+  void Abort();
+
+ private:
+  friend class HttpClient;
+
+  HttpRequest(std::string url, HttpForm form);
+
+  // Called by HttpClient.
+  void* Begin(HttpClient* client);  // creates and configures the transfer; nullptr on failure
+  void Complete(int curlCode);      // the transfer ended; reads the outcome
+  void Fail(std::string error, bool logIt = true);  // ends the request without an answer
+  void ReleaseTransfer();
+
+  static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+
+  std::string _url;
+  HttpForm _form;
+  std::string _encodedBody;                     // must outlive the transfer: curl does not copy it
+  double _timeoutSeconds = 0.0;
+  std::size_t _maxBodyBytes = DefaultMaxBodyBytes;
+
+  HttpClient* _client = nullptr;                // set while in flight
+  void* _easy = nullptr;                        // CURL easy handle while in flight
+  void* _headers = nullptr;                     // curl_slist of extra headers
+  char _curlError[256] = {};                    // curl's detailed error text
+  bool _bodyTooLarge = false;
+
+  bool _sent = false;
+  bool _done = false;
+  bool _transportOk = false;
+  long _statusCode = 0;
+  std::string _body;
+  std::string _error;
+  std::chrono::steady_clock::time_point _sentAt{};
+  std::chrono::steady_clock::time_point _finishedAt{};
+};
+
+}  // namespace engine::net

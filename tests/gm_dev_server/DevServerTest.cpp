@@ -1,0 +1,352 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "tests/gm_dev_server/DevServerProcess.h"
+
+using engine::net::HttpClient;
+using engine::net::HttpForm;
+using engine::net::HttpRequest;
+using gmdev_test::DevServerProcess;
+using Json = nlohmann::json;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr const char* GameId = "1001";  // assets/backend/gm-config.json
+constexpr const char* SecretKey = "dev-secret-change-me";
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+HttpForm Common(const std::string& gameId = GameId, const std::string& secretKey = SecretKey) {
+  HttpForm form;
+  form.Add("clientApiVersion", "1.2");
+  form.Add("secretKey", secretKey);
+  form.Add("gameId", gameId);
+  return form;
+}
+
+HttpForm With(HttpForm form, const Fields& fields) {
+  for (auto& [name, value] : fields) form.Add(name, value);
+  return form;
+}
+
+HttpForm InitializeForm(const std::string& deviceId, const std::string& advertiserId = "") {
+  HttpForm form = With(Common(), {{"platform", "2"}, {"environment", "3"}, {"deviceId", deviceId}, {"userAge", "0"},
+                                  {"lang", "English"}, {"deviceModel", "Test PC"}, {"deviceOs", "Linux"},
+                                  {"clientVersion", "0.1"}});
+  if (!advertiserId.empty()) form.Add("advertiserId", advertiserId);
+  return form;
+}
+
+struct Answer {
+  long status = 0;
+  std::string text;
+  Json json;  // discarded when the body is not JSON
+  std::chrono::steady_clock::duration elapsed{};
+};
+
+class DevServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::log::SetStderrEnabled(false); }
+  void TearDown() override { engine::log::SetStderrEnabled(true); }
+
+  Answer Post(const DevServerProcess& server, const std::string& path, HttpForm form,
+              std::size_t maxBodyBytes = HttpRequest::DefaultMaxBodyBytes) {
+    auto request = HttpRequest::Post(server.Url(path), std::move(form));
+    request->SetTimeoutSeconds(10);
+    request->SetMaxBodyBytes(maxBodyBytes);
+    client.Send(request);
+    auto end = std::chrono::steady_clock::now() + 12s;
+    while (!request->IsDone() && std::chrono::steady_clock::now() < end) {
+      client.Update();
+      std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(request->IsTransportOk()) << path << ": " << request->Error();
+    return {request->StatusCode(), request->Text(), Json::parse(request->Text(), nullptr, false), request->Elapsed()};
+  }
+
+  std::int64_t Register(const DevServerProcess& server, const std::string& deviceId) {
+    Answer answer = Post(server, "/tracker/initialize", InitializeForm(deviceId));
+    EXPECT_EQ(answer.json.value("ServerReturnCode", -99), 0) << answer.text;
+    return answer.json.value("playerId", std::int64_t{0});
+  }
+
+  Answer Control(const DevServerProcess& server, const Fields& fields) {
+    return Post(server, "/_control", With({}, fields));
+  }
+
+  // The stats echo whole forms, which may be larger than a backend answer may be.
+  Json Stats(const DevServerProcess& server) { return Post(server, "/_stats", {}, 16 * 1024 * 1024).json; }
+
+  HttpClient client;
+};
+
+}  // namespace
+
+TEST_F(DevServerTest, RegistrationGivesEachDeviceAStablePlayerIdAndTheSettings) {
+  std::string db = std::string(::testing::TempDir()) + "gm-dev-server-test.sqlite";
+  std::remove(db.c_str());
+  std::int64_t first = 0;
+  {
+    DevServerProcess server({"--db", db});
+    ASSERT_TRUE(server.IsListening()) << server.FirstLine() << server.StderrText();
+    Answer answer = Post(server, "/tracker/initialize", InitializeForm("device-a"));
+    ASSERT_EQ(answer.status, 200);
+    ASSERT_FALSE(answer.json.is_discarded()) << answer.text;
+    EXPECT_EQ(answer.json["ServerReturnCode"], 0);
+    first = answer.json["playerId"].get<std::int64_t>();
+    EXPECT_GT(first, std::int64_t{1} << 32) << "ids beyond 32 bits catch clients that truncate them";
+    // Both settings travel as JSON text inside the answer.
+    Json gameSettings = Json::parse(answer.json["gameSettings"].get<std::string>());
+    EXPECT_EQ(gameSettings["trackProgress"], true);
+    EXPECT_FALSE(gameSettings.contains("PersistentProgressEnabled"));
+    Json settings = Json::parse(answer.json["settings"].get<std::string>());
+    EXPECT_EQ(settings["idfaAuthorizationInterval"], 3);
+    EXPECT_EQ(settings["idfaAuthorizationDesc"], "97% of users want to see tailored ads.");
+    auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_NEAR(static_cast<double>(answer.json["serverTime"].get<std::int64_t>()), static_cast<double>(nowMs), 60000.0);
+
+    EXPECT_EQ(Register(server, "device-a"), first);
+    EXPECT_NE(Register(server, "device-b"), first);
+    EXPECT_EQ(server.Stop(), 0);
+  }
+  DevServerProcess restarted({"--db", db});
+  ASSERT_TRUE(restarted.IsListening());
+  EXPECT_EQ(Register(restarted, "device-a"), first) << "the id survives a restart on the same database";
+  std::remove(db.c_str());
+}
+
+TEST_F(DevServerTest, RefusesAWrongGameIdOrSecretKeyAndMalformedRequests) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.IsListening());
+  struct Case {
+    const char* label;
+    HttpForm form;
+    long status;
+    int code;
+  };
+  HttpForm noKey;
+  noKey.Add("clientApiVersion", "1.2");
+  noKey.Add("gameId", GameId);
+  const std::vector<Case> cases = {
+      {"wrong secret key", With(Common(GameId, "guessed-secret"), {{"deviceId", "d"}}), 200, 2},
+      {"wrong game id", With(Common("1002"), {{"deviceId", "d"}}), 200, 2},
+      {"game id not a number", Common("boxwind"), 400, 1},
+      {"secret key missing", noKey, 400, 1},
+      {"initialize field missing", Common(), 400, 1},
+  };
+  for (const Case& c : cases) {
+    Answer answer = Post(server, "/tracker/initialize", c.form);
+    EXPECT_EQ(answer.status, c.status) << c.label;
+    EXPECT_EQ(answer.json.value("ServerReturnCode", -99), c.code) << c.label << ": " << answer.text;
+    EXPECT_FALSE(answer.json.contains("playerId")) << c.label;
+  }
+  std::int64_t player = Register(server, "device-m");
+  struct Raw {
+    const char* label;
+    const char* path;
+    HttpForm form;
+    long status;
+    int code;
+  };
+  std::string id = std::to_string(player);
+  const std::vector<Raw> raws = {
+      {"unknown player", "/tracker/updatePlayerPushAttributes",
+       With(Common(), {{"playerId", "77"}, {"pushToken", "t"}}), 200, 3},
+      {"player id not a number", "/tracker/updatePlayerPushAttributes",
+       With(Common(), {{"playerId", "12abc"}, {"pushToken", "t"}}), 400, 1},
+      {"session data not JSON", "/tracker/updateSessionData", With(Common(), {{"playerId", id}, {"sessionData", "{"}}),
+       400, 1},
+      {"progress not an array", "/tracker/updatePlayerProgress",
+       With(Common(), {{"playerId", id}, {"progress", "{\"a\":1}"}}), 400, 1},
+      {"conversion data not JSON", "/tracker/updatePlayerAppsFlyerAttributes",
+       With(Common(), {{"playerId", id}, {"conversionData", "nope"}}), 400, 1},
+      {"unknown endpoint", "/tracker/deletePlayer", Common(), 404, 1},
+  };
+  for (const Raw& c : raws) {
+    Answer answer = Post(server, c.path, c.form);
+    EXPECT_EQ(answer.status, c.status) << c.label;
+    EXPECT_EQ(answer.json.value("ServerReturnCode", -99), c.code) << c.label << ": " << answer.text;
+  }
+}
+
+TEST_F(DevServerTest, EveryEndpointStoresItsFormAndAnswersTheEnvelope) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.IsListening());
+  std::string id = std::to_string(Register(server, "device-e"));
+  struct Case {
+    const char* endpoint;
+    Fields fields;
+    std::vector<std::string> expectedKeys;  // keys of the answer besides "ServerReturnCode"
+  };
+  const std::vector<Case> cases = {
+      {"updateSession",
+       {{"playerId", id}, {"duration", "30"}, {"rewardedWatched", "1"}, {"interstitialWatched", "2"},
+        {"bannerWatched", "3"}, {"estBannerRevenue", "0"}, {"estInterstitialRevenue", "0"}, {"estRewardedRevenue", "1"}},
+       {}},
+      {"updateSessionData",
+       {{"playerId", id}, {"sessionData", R"({"impressionDataList":[{"k":")" + id + R"(_100","d":30,"i":"{}"}]})"}},
+       {"Keys"}},
+      {"updateSessionDataSuccess", {{"keys", id + "_100"}}, {"confirmed"}},
+      {"updatePlayerProgress",
+       {{"playerId", id}, {"progress", R"([{"stepName":"L001","stepCount":1,"stepDuration":12,"status":1}])"}}, {}},
+      {"performance",
+       {{"deviceModel", "Test PC"}, {"deviceOs", "Linux"}, {"qualitySetting", "7"}, {"initialFps", "50"}, {"finalFps", "58"}},
+       {}},
+      {"payment", {{"playerId", id}, {"isSubscription", "0"}, {"receipt", "r-1"}, {"price", "0.99"}, {"userInitiated", "1"}},
+       {"paymentId"}},
+      {"updatePlayerAbTestAttributes", {{"playerId", id}, {"abTestId", "4"}, {"abTestGroup", "2"}}, {}},
+      {"updatePlayerAdvertiserId", {{"playerId", id}, {"advertiserId", "ad-1"}}, {}},
+      {"updatePlayerAppsFlyerAttributes",
+       {{"playerId", id}, {"conversionData", R"({"af_status":"Non-organic","media_source":"ads","campaign":"c1"})"}},
+       {"refSource", "refCampaign"}},
+      {"updatePlayerPushAttributes", {{"playerId", id}, {"pushToken", "push-1"}}, {}},
+  };
+  for (const Case& c : cases) {
+    Answer answer = Post(server, std::string("/tracker/") + c.endpoint, With(Common(), c.fields));
+    EXPECT_EQ(answer.status, 200) << c.endpoint;
+    EXPECT_EQ(answer.json.value("ServerReturnCode", -99), 0) << c.endpoint << ": " << answer.text;
+    for (const std::string& key : c.expectedKeys) EXPECT_TRUE(answer.json.contains(key)) << c.endpoint << " " << key;
+  }
+  Answer session = Post(server, "/tracker/updateSessionData", With(Common(), cases[1].fields));
+  EXPECT_EQ(session.json["Keys"], Json::array({id + "_100"}));
+  Answer confirm = Post(server, "/tracker/updateSessionDataSuccess", With(Common(), cases[2].fields));
+  EXPECT_EQ(confirm.json["confirmed"], 1) << "a re-sent record is stored once";
+  Answer attribution = Post(server, "/tracker/updatePlayerAppsFlyerAttributes", With(Common(), cases[8].fields));
+  EXPECT_EQ(attribution.json["refSource"], "ads");
+  EXPECT_EQ(attribution.json["refCampaign"], "c1");
+}
+
+TEST_F(DevServerTest, FaultsFromFlagsAndFromTheControlEndpoint) {
+  DevServerProcess server({"--fail", "initialize:2", "--malformed", "payment:1"});
+  ASSERT_TRUE(server.IsListening());
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Post(server, "/tracker/initialize", InitializeForm("d")).status, 500) << i;
+  EXPECT_EQ(Post(server, "/tracker/initialize", InitializeForm("d")).status, 200);
+
+  struct Step {
+    const char* label;
+    Fields control;
+    long status;
+    std::string code;  // "ServerReturnCode" as JSON text; empty when the body must not be JSON
+  };
+  const std::vector<Step> steps = {
+      {"fail once", {{"op", "fail"}, {"endpoint", "initialize"}, {"count", "1"}}, 500, "-1"},
+      {"malformed once", {{"op", "malformed"}, {"endpoint", "initialize"}, {"count", "1"}}, 200, ""},
+      {"code 3", {{"op", "code"}, {"endpoint", "initialize"}, {"count", "1"}, {"value", "3"}}, 200, "3"},
+      {"code as string", {{"op", "code"}, {"endpoint", "initialize"}, {"count", "1"}, {"value", "\"0\""}}, 200, "\"0\""},
+      {"back to normal", {{"op", "reset"}}, 200, "0"},
+  };
+  for (const Step& step : steps) {
+    Answer control = Control(server, step.control);
+    ASSERT_EQ(control.status, 200) << step.label << ": " << control.text;
+    Answer answer = Post(server, "/tracker/initialize", InitializeForm("d"));
+    EXPECT_EQ(answer.status, step.status) << step.label;
+    if (step.code.empty()) {
+      EXPECT_TRUE(answer.json.is_discarded()) << step.label << ": " << answer.text;
+    } else {
+      ASSERT_FALSE(answer.json.is_discarded()) << step.label;
+      EXPECT_EQ(answer.json["ServerReturnCode"].dump(), step.code) << step.label;
+    }
+  }
+
+  ASSERT_EQ(Control(server, {{"op", "delay"}, {"endpoint", "initialize"}, {"ms", "400"}}).status, 200);
+  for (int i = 0; i < 2; ++i) {
+    Answer delayed = Post(server, "/tracker/initialize", InitializeForm("d"));
+    EXPECT_GE(delayed.elapsed, 390ms) << "a delay holds until reset, request " << i;
+  }
+  Control(server, {{"op", "reset"}});
+  EXPECT_LT(Post(server, "/tracker/initialize", InitializeForm("d")).elapsed, 300ms);
+
+  for (const Fields& bad : std::vector<Fields>{{{"op", "explode"}, {"endpoint", "initialize"}},
+                                               {{"op", "fail"}, {"endpoint", "nowhere"}, {"count", "1"}},
+                                               {{"op", "fail"}, {"endpoint", "initialize"}, {"count", "-1"}},
+                                               {{"endpoint", "initialize"}}}) {
+    EXPECT_EQ(Control(server, bad).status, 400) << bad.front().second;
+  }
+}
+
+TEST_F(DevServerTest, AcceptsFormBodiesFarAbove8KiB) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.IsListening());
+  std::string id = std::to_string(Register(server, "device-big"));
+  Json steps = Json::array();
+  for (int level = 1; steps.dump().size() < 64 * 1024; ++level) {
+    steps.push_back({{"stepName", "L" + std::to_string(level)}, {"stepCount", 1}, {"stepDuration", 30}, {"status", 1}});
+  }
+  Answer progress = Post(server, "/tracker/updatePlayerProgress", With(Common(), {{"playerId", id}, {"progress", steps.dump()}}));
+  EXPECT_EQ(progress.status, 200);
+  EXPECT_EQ(progress.json.value("ServerReturnCode", -99), 0) << progress.text;
+
+  std::string impressions(2 * 1024 * 1024, 'i');
+  Json data = {{"impressionDataList", Json::array({{{"k", id + "_1"}, {"d", 5}, {"i", impressions}}})}};
+  Answer session = Post(server, "/tracker/updateSessionData", With(Common(), {{"playerId", id}, {"sessionData", data.dump()}}));
+  EXPECT_EQ(session.status, 200);
+  EXPECT_EQ(session.json["Keys"], Json::array({id + "_1"}));
+  EXPECT_EQ(Stats(server)["endpoints"]["updateSessionData"]["lastForm"]["sessionData"].get<std::string>().size(),
+            data.dump().size());
+}
+
+TEST_F(DevServerTest, StatsShowWhatTheClientSentWithTheSecretMasked) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.IsListening());
+  Post(server, "/tracker/initialize", InitializeForm("device-s", "ad-42"));
+  Json withId = Stats(server)["endpoints"]["initialize"];
+  EXPECT_EQ(withId["lastForm"]["advertiserId"], "ad-42");
+  Post(server, "/tracker/initialize", InitializeForm("device-s"));
+  Json stats = Stats(server);
+  Json initialize = stats["endpoints"]["initialize"];
+  EXPECT_EQ(initialize["count"], 2);
+  EXPECT_FALSE(initialize["lastForm"].contains("advertiserId"));
+  EXPECT_EQ(initialize["lastForm"]["secretKey"], "***");
+  EXPECT_EQ(initialize["lastFieldOrder"],
+            Json::array({"clientApiVersion", "secretKey", "gameId", "platform", "environment", "deviceId", "userAge",
+                         "lang", "deviceModel", "deviceOs", "clientVersion"}));
+  EXPECT_EQ(stats.dump().find(SecretKey), std::string::npos);
+  Control(server, {{"op", "resetStats"}});
+  EXPECT_EQ(Stats(server)["total"], 0);
+}
+
+TEST_F(DevServerTest, StopsCleanlyOnSigtermWithoutEverLoggingASecret) {
+  DevServerProcess server;
+  ASSERT_TRUE(server.IsListening());
+  Register(server, "device-t");
+  Post(server, "/tracker/initialize", With(Common(GameId, "guessed-secret"), {{"deviceId", "x"}}));
+  Control(server, {{"op", "delay"}, {"endpoint", "initialize"}, {"ms", "60000"}});
+  // A request stuck in a long delay must not hold up the shutdown.
+  auto stuck = HttpRequest::Post(server.Url("/tracker/initialize"), InitializeForm("device-t"));
+  client.Send(stuck);
+  for (int i = 0; i < 100; ++i) {
+    client.Update();
+    std::this_thread::sleep_for(1ms);
+  }
+  auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(server.Stop(), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+  std::string log = server.StderrText();
+  EXPECT_NE(log.find("stopping"), std::string::npos) << log;
+  EXPECT_EQ(log.find(SecretKey), std::string::npos) << log;
+  EXPECT_EQ(log.find("guessed-secret"), std::string::npos) << log;
+}
+
+TEST_F(DevServerTest, BadFlagsPrintUsageAndExitWith2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--frobnicate"}, {"--port"}, {"--port", "70000"}, {"--port", "8x"}, {"--fail", "initialize"},
+      {"--fail", "nowhere:1"}, {"--delay", "initialize:-5"}, {"--code", "initialize:1"},
+  };
+  for (const auto& args : cases) {
+    std::string stderrText;
+    EXPECT_EQ(DevServerProcess::RunToExit(args, stderrText), 2) << args[0];
+    EXPECT_NE(stderrText.find("usage: gm-dev-server"), std::string::npos) << args[0];
+  }
+  std::string stderrText;
+  EXPECT_EQ(DevServerProcess::RunToExit({"--port", "0", "--config", "/nonexistent/gm-config.json"}, stderrText), 1);
+  EXPECT_NE(stderrText.find("cannot read config file"), std::string::npos) << stderrText;
+}

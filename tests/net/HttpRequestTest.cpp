@@ -1,0 +1,249 @@
+#include "engine/net/HttpRequest.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/net/HttpClient.h"
+#include "tests/net/LoopbackServer.h"
+
+using engine::net::HttpClient;
+using engine::net::HttpForm;
+using engine::net::HttpRequest;
+using net_test::CannedAnswer;
+using net_test::LoopbackServer;
+using net_test::Reply;
+using net_test::ReceivedRequest;
+using namespace std::chrono_literals;
+
+namespace {
+
+class HttpRequestTest : public ::testing::Test {
+ protected:
+  void SetUp() override { engine::log::SetStderrEnabled(false); }
+  void TearDown() override { engine::log::SetStderrEnabled(true); }
+
+  // Polls the way the frame loop does, but every millisecond, within a hard bound.
+  bool Pump(const HttpRequest& request, std::chrono::milliseconds limit = 5s) {
+    auto end = std::chrono::steady_clock::now() + limit;
+    while (!request.IsDone() && std::chrono::steady_clock::now() < end) {
+      client.Update();
+      std::this_thread::sleep_for(1ms);
+    }
+    return request.IsDone();
+  }
+
+  std::shared_ptr<HttpRequest> Send(const std::string& url, HttpForm form = {}, double timeoutSeconds = 5.0) {
+    auto request = HttpRequest::Post(url, std::move(form));
+    request->SetTimeoutSeconds(timeoutSeconds);
+    EXPECT_TRUE(client.Send(request));
+    return request;
+  }
+
+  HttpClient client;
+};
+
+HttpForm CommonForm() {
+  HttpForm form;
+  form.Add("clientApiVersion", "1.2");
+  form.Add("secretKey", "s e&c");
+  form.Add("gameId", "7");
+  return form;
+}
+
+// A port on 127.0.0.1 that is bound but not listening, so a connection to it is refused.
+class RefusingPort {
+ public:
+  RefusingPort() {
+    _fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
+    _port = ntohs(address.sin_port);
+  }
+  ~RefusingPort() { close(_fd); }
+  int Port() const { return _port; }
+
+ private:
+  int _fd = -1;
+  int _port = 0;
+};
+
+}  // namespace
+
+TEST_F(HttpRequestTest, SendsTheFormWithContentLengthAndWithoutExpectOrChunking) {
+  LoopbackServer server([](const ReceivedRequest&) { return Reply(200, "ok"); });
+  ASSERT_TRUE(server.IsRunning());
+  HttpForm big = CommonForm();
+  big.Add("sessionData", std::string(1536 * 1024, 'x'));  // above curl's own 100-continue threshold
+  struct Case {
+    const char* label;
+    HttpForm form;
+  };
+  for (const Case& c : {Case{"small", CommonForm()}, Case{"1.5 MiB", big}}) {
+    auto request = Send(server.Url("/tracker/initialize"), c.form);
+    ASSERT_TRUE(Pump(*request)) << c.label;
+    ASSERT_TRUE(request->IsTransportOk()) << c.label << ": " << request->Error();
+    ReceivedRequest seen = server.Requests().back();
+    EXPECT_EQ(seen.method, "POST") << c.label;
+    EXPECT_EQ(seen.path, "/tracker/initialize") << c.label;
+    EXPECT_EQ(seen.body, c.form.Encode()) << c.label;
+    EXPECT_EQ(seen.headers["content-length"], std::to_string(seen.body.size())) << c.label;
+    EXPECT_FALSE(seen.HasHeader("transfer-encoding")) << c.label;
+    EXPECT_FALSE(seen.HasHeader("expect")) << c.label;
+    EXPECT_EQ(seen.headers["content-type"].rfind("application/x-www-form-urlencoded", 0), 0u) << c.label;
+  }
+  EXPECT_EQ(server.Requests().front().body, "clientApiVersion=1.2&secretKey=s+e%26c&gameId=7");
+}
+
+TEST_F(HttpRequestTest, ReportsStatusAndBodyOfEveryAnswer) {
+  struct Case {
+    unsigned status;
+    std::string body;
+  };
+  const std::vector<Case> cases = {
+      {200, R"({"ServerReturnCode":0})"}, {201, "created"}, {404, "no such endpoint"}, {500, ""}, {503, "busy"}};
+  for (const Case& c : cases) {
+    LoopbackServer server([&](const ReceivedRequest&) { return Reply(c.status, c.body); });
+    auto request = Send(server.Url("/x"));
+    ASSERT_TRUE(Pump(*request)) << c.status;
+    EXPECT_TRUE(request->IsTransportOk()) << c.status;
+    EXPECT_EQ(request->StatusCode(), static_cast<long>(c.status));
+    EXPECT_EQ(request->Text(), c.body) << c.status;
+    EXPECT_EQ(request->Error(), "") << c.status;
+  }
+}
+
+TEST_F(HttpRequestTest, RedirectIsReportedAndNotFollowed) {
+  LoopbackServer server([](const ReceivedRequest& seen) {
+    if (seen.path == "/moved") return CannedAnswer{302, "see other", {{"Location", "/elsewhere"}}};
+    return Reply(200, "followed");
+  });
+  auto request = Send(server.Url("/moved"), CommonForm());
+  ASSERT_TRUE(Pump(*request));
+  EXPECT_EQ(request->StatusCode(), 302);
+  EXPECT_EQ(request->Text(), "see other");
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(server.Requests().size(), 1u) << "the form must not be re-sent to the Location";
+}
+
+TEST_F(HttpRequestTest, TimeOutEndsTheRequestCloseToTheSetTime) {
+  LoopbackServer server([](const ReceivedRequest& seen) {
+    return CannedAnswer{200, "late", {}, seen.path == "/slow" ? 3000 : 100};
+  });
+  auto slow = Send(server.Url("/slow"), {}, 0.25);
+  ASSERT_TRUE(Pump(*slow));
+  EXPECT_FALSE(slow->IsTransportOk());
+  EXPECT_EQ(slow->StatusCode(), 0);
+  EXPECT_EQ(slow->Text(), "");
+  EXPECT_NE(slow->Error().find("timed out"), std::string::npos) << slow->Error();
+  EXPECT_GE(slow->Elapsed(), 245ms);
+  EXPECT_LE(slow->Elapsed(), 600ms);
+
+  auto inTime = Send(server.Url("/ok"), {}, 2.0);
+  ASSERT_TRUE(Pump(*inTime));
+  EXPECT_TRUE(inTime->IsTransportOk()) << inTime->Error();
+  EXPECT_EQ(inTime->Text(), "late");
+}
+
+TEST_F(HttpRequestTest, RefusedConnectionIsATransportError) {
+  RefusingPort port;
+  auto request = Send("http://127.0.0.1:" + std::to_string(port.Port()) + "/tracker/initialize", CommonForm());
+  ASSERT_TRUE(Pump(*request));
+  EXPECT_FALSE(request->IsTransportOk());
+  EXPECT_EQ(request->StatusCode(), 0);
+  EXPECT_FALSE(request->Error().empty());
+}
+
+TEST_F(HttpRequestTest, AnswerOverTheSizeCapFailsWithAClearError) {
+  LoopbackServer server([](const ReceivedRequest& seen) {
+    return Reply(200, std::string(std::stoul(seen.path.substr(1)), 'a'));
+  });
+  struct Case {
+    std::size_t cap;  // 0 = the default cap
+    std::size_t bodyBytes;
+    bool ok;
+  };
+  const std::size_t mib = HttpRequest::DefaultMaxBodyBytes;
+  for (const Case& c : {Case{1000, 1000, true}, Case{1000, 1001, false}, Case{0, mib, true}, Case{0, mib + 1, false}}) {
+    auto request = HttpRequest::Post(server.Url("/" + std::to_string(c.bodyBytes)), {});
+    if (c.cap != 0) request->SetMaxBodyBytes(c.cap);
+    ASSERT_TRUE(client.Send(request));
+    ASSERT_TRUE(Pump(*request)) << c.bodyBytes;
+    EXPECT_EQ(request->IsTransportOk(), c.ok) << c.bodyBytes;
+    if (c.ok) {
+      EXPECT_EQ(request->Text().size(), c.bodyBytes);
+    } else {
+      std::size_t cap = c.cap != 0 ? c.cap : mib;
+      EXPECT_EQ(request->Error(), "Response body exceeds the limit of " + std::to_string(cap) + " bytes");
+      EXPECT_EQ(request->StatusCode(), 0) << "a truncated answer must not read as status 200";
+      EXPECT_EQ(request->Text(), "");
+    }
+  }
+}
+
+TEST_F(HttpRequestTest, AbortEndsTheRequestAtOnce) {
+  LoopbackServer server([](const ReceivedRequest&) { return CannedAnswer{200, "late", {}, 3000}; });
+  auto request = Send(server.Url("/slow"));
+  for (int i = 0; i < 50; ++i) {
+    client.Update();
+    std::this_thread::sleep_for(1ms);
+  }
+  request->Abort();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Error(), "Request aborted");
+  EXPECT_EQ(client.InFlightCount(), 0u);
+  client.Update();
+
+  auto unsent = HttpRequest::Post(server.Url("/slow"), {});
+  unsent->Abort();
+  EXPECT_TRUE(unsent->IsDone());
+  EXPECT_FALSE(client.Send(unsent)) << "an aborted request cannot be sent any more";
+}
+
+TEST_F(HttpRequestTest, ARequestIsSentOnceOnly) {
+  LoopbackServer server([](const ReceivedRequest&) { return Reply(200, "ok"); });
+  auto request = Send(server.Url("/x"));
+  EXPECT_FALSE(client.Send(request));
+  ASSERT_TRUE(Pump(*request));
+  EXPECT_TRUE(request->IsTransportOk());
+  EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+TEST_F(HttpRequestTest, DroppedRequestIsStillDelivered) {
+  LoopbackServer server([](const ReceivedRequest&) { return Reply(200, "ok"); });
+  Send(server.Url("/tracker/updateSession"), CommonForm());
+  auto end = std::chrono::steady_clock::now() + 5s;
+  while (client.InFlightCount() > 0 && std::chrono::steady_clock::now() < end) {
+    client.Update();
+    std::this_thread::sleep_for(1ms);
+  }
+  ASSERT_EQ(server.Requests().size(), 1u);
+  EXPECT_EQ(server.Requests()[0].path, "/tracker/updateSession");
+}
+
+TEST_F(HttpRequestTest, DestroyingTheClientEndsRequestsInFlight) {
+  LoopbackServer server([](const ReceivedRequest&) { return CannedAnswer{200, "late", {}, 3000}; });
+  auto owned = std::make_unique<HttpClient>();
+  auto request = HttpRequest::Post(server.Url("/slow"), CommonForm());
+  ASSERT_TRUE(owned->Send(request));
+  for (int i = 0; i < 20; ++i) {
+    owned->Update();
+    std::this_thread::sleep_for(1ms);
+  }
+  owned.reset();
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_FALSE(request->IsTransportOk());
+  EXPECT_EQ(request->Error(), "Request aborted: HTTP client shut down");
+  request->Abort();  // harmless after the client is gone
+}
