@@ -72,7 +72,8 @@ case "$cmd" in
     run_fuzzers ;;
   bench)
     install_missing
-    configure_and_build build -DCMAKE_BUILD_TYPE=Release
-    for b in "$ROOT"/build/bench/*; do [ -x "$b" ] && "$b" "$@"; done ;;
+    # A separate tree: benchmarks need Release, the everyday build keeps its debug information.
+    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
+    for b in "$ROOT"/build-release/bench/*; do [ -x "$b" ] && "$b" "$@"; done ;;
   *) echo "usage: scripts/setup.sh play|test|build|bench" >&2; exit 2 ;;
 esac
