@@ -1,0 +1,82 @@
+// The executable as a player or a script starts it: exit codes, the quit path, the save dump.
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "tests/support/ChildProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ChildProcess;
+
+struct BoxwindProcessTest : ::testing::Test {
+  BoxwindProcessTest() {
+    std::string pattern = (fs::temp_directory_path() / "bw-app-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) dataDir = pattern;
+  }
+  ~BoxwindProcessTest() override {
+    std::error_code ec;
+    fs::remove_all(dataDir, ec);
+  }
+  std::vector<std::string> Headless(std::vector<std::string> extra) const {
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir.string(),
+                                     "--assets", std::string(BW_SOURCE_ASSETS)};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+  fs::path dataDir;
+};
+
+TEST_F(BoxwindProcessTest, QuitAfterEndsTheRunThroughTheQuitPath) {
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "1"}));
+  ASSERT_TRUE(game.Started());
+  EXPECT_EQ(game.Wait(20), 0) << game.Output();
+  EXPECT_GE(game.SecondsRunning(), 1.0);
+  EXPECT_NE(game.Output().find("Boxwind quit"), std::string::npos) << game.Output();
+  EXPECT_TRUE(fs::exists(dataDir / "settings.db"));
+  EXPECT_TRUE(fs::exists(dataDir / "boxwind.log"));
+}
+
+TEST_F(BoxwindProcessTest, TerminationSignalsTakeTheNormalQuitPath) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    ChildProcess game(BOXWIND_PATH, Headless({}));
+    ASSERT_TRUE(game.Started());
+    // Wait until the frame loop runs, so the signal lands in a running game, not in start-up.
+    for (int i = 0; i < 400 && game.Output().find("started") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    game.Signal(signal);
+    EXPECT_EQ(game.Wait(10), 0) << "signal " << signal << ":\n" << game.Output();
+    EXPECT_NE(game.Output().find("Boxwind quit"), std::string::npos) << game.Output();
+  }
+}
+
+TEST_F(BoxwindProcessTest, BadFlagsPrintTheUsageAndExitWithTwo) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--fly"}, {"--quit-after", "x"}, {"--backend-url", "http://h/x"}}) {
+    std::string output;
+    EXPECT_EQ(ChildProcess::Run(BOXWIND_PATH, args, output), 2) << args.front();
+    EXPECT_NE(output.find("usage: boxwind"), std::string::npos) << output;
+  }
+}
+
+TEST_F(BoxwindProcessTest, PrintSaveDumpsTheStoreAsOneJsonObject) {
+  std::string output;
+  ASSERT_EQ(ChildProcess::Run(BOXWIND_PATH, {"--print-save", "--data-dir", dataDir.string()}, output), 0);
+  EXPECT_EQ(nlohmann::json::parse(output), nlohmann::json::object());
+
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "0.2"}));
+  ASSERT_EQ(game.Wait(20), 0) << game.Output();
+  ASSERT_EQ(ChildProcess::Run(BOXWIND_PATH, {"--print-save", "--data-dir", dataDir.string()}, output), 0);
+  EXPECT_TRUE(nlohmann::json::parse(output, nullptr, false).is_object()) << output;
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Args = std::vector<std::string>;
+
+TEST(CommandLine, EveryFlagLandsInItsOption) {
+  const app::ParseResult r = app::ParseCommandLine(
+      {"--headless", "--data-dir", "/tmp/d", "--quit-after", "1.5", "--debug-log", "--screenshot", "out.png",
+       "--backend-url", "http://127.0.0.1:8787/tracker", "--assets", "a"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.dataDir, "/tmp/d");
+  EXPECT_DOUBLE_EQ(r.options.quitAfterSeconds, 1.5);
+  EXPECT_TRUE(r.options.debugLog);
+  EXPECT_EQ(r.options.screenshotPath, "out.png");
+  EXPECT_EQ(r.options.backendUrl, "http://127.0.0.1:8787/tracker");
+  EXPECT_EQ(r.options.assetsDir, "a");
+  EXPECT_FALSE(r.options.printSave);
+}
+
+TEST(CommandLine, BadInputIsRefusedWithAReason) {
+  struct Case {
+    Args args;
+    std::string mentions;
+  };
+  const std::vector<Case> cases = {
+      {{"--fly"}, "--fly"},
+      {{"--data-dir"}, "--data-dir"},
+      {{"--quit-after", "soon"}, "soon"},
+      {{"--quit-after", "-1"}, "-1"},
+      {{"--quit-after", "inf"}, "inf"},
+      {{"--quit-after", "2s"}, "2s"},
+      {{"--backend-url", "http://127.0.0.1:8787/api"}, "/tracker"},
+      {{"--backend-url", "file:///etc/tracker"}, "file:///etc/tracker"},
+      {{"extra"}, "extra"},
+  };
+  for (const Case& c : cases) {
+    const app::ParseResult r = app::ParseCommandLine(c.args);
+    EXPECT_NE(r.error.find(c.mentions), std::string::npos) << c.args.front() << " -> \"" << r.error << "\"";
+  }
+}
+
+}  // namespace

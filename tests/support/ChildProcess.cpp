@@ -1,0 +1,103 @@
+#include "tests/support/ChildProcess.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace testing_support {
+namespace {
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string MakeOutputPath() {
+  char path[] = "/tmp/bw-child-output-XXXXXX";
+  int fd = mkstemp(path);
+  if (fd >= 0) close(fd);
+  return path;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
+                           const std::vector<std::string>& env)
+    : _outputPath(MakeOutputPath()), _startedAt(Now()) {
+  // Everything the child needs is prepared before fork: only async-signal-safe calls after it.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> environment;
+  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  environment.insert(environment.end(), env.begin(), env.end());
+  std::vector<char*> envp;
+  for (std::string& entry : environment) envp.push_back(entry.data());
+  envp.push_back(nullptr);
+  const int out = open(_outputPath.c_str(), O_WRONLY | O_TRUNC);
+
+  _pid = fork();
+  if (_pid == 0) {
+    dup2(out, STDOUT_FILENO);
+    dup2(out, STDERR_FILENO);
+    execve(program.c_str(), argv.data(), envp.data());
+    _exit(127);
+  }
+  if (out >= 0) close(out);
+}
+
+ChildProcess::~ChildProcess() {
+  if (_pid > 0 && _endedAt < 0) {
+    kill(_pid, SIGKILL);
+    waitpid(_pid, nullptr, 0);
+  }
+  std::remove(_outputPath.c_str());
+}
+
+void ChildProcess::Signal(int signal) const {
+  if (_pid > 0 && _endedAt < 0) kill(_pid, signal);
+}
+
+int ChildProcess::Wait(double timeoutSeconds) {
+  if (_pid <= 0) return -1;
+  const double end = Now() + timeoutSeconds;
+  int status = 0;
+  while (Now() < end) {
+    if (waitpid(_pid, &status, WNOHANG) == _pid) {
+      _endedAt = Now();
+      return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  kill(_pid, SIGKILL);
+  waitpid(_pid, &status, 0);
+  _endedAt = Now();
+  return -1;
+}
+
+double ChildProcess::SecondsRunning() const { return (_endedAt < 0 ? Now() : _endedAt) - _startedAt; }
+
+std::string ChildProcess::Output() const {
+  std::ifstream file(_outputPath);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+int ChildProcess::Run(const std::string& program, const std::vector<std::string>& args, std::string& output,
+                      double timeoutSeconds) {
+  ChildProcess child(program, args);
+  const int code = child.Wait(timeoutSeconds);
+  output = child.Output();
+  return code;
+}
+
+}  // namespace testing_support

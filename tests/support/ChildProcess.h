@@ -1,0 +1,39 @@
+#pragma once
+// Runs a program of the build as a child process for one test, its standard output and error
+// collected in a temporary file.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+class ChildProcess {
+ public:
+  // Starts program with args; env entries ("NAME=value") are added to the inherited environment.
+  ChildProcess(const std::string& program, const std::vector<std::string>& args,
+               const std::vector<std::string>& env = {});
+  ~ChildProcess();  // kills the child if it still runs
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  bool Started() const { return _pid > 0; }
+  void Signal(int signal) const;
+  // The exit status, or -1 when it did not exit by itself within the time-out (it is then killed)
+  // or ended by a signal.
+  int Wait(double timeoutSeconds);
+  double SecondsRunning() const;  // until it exited, once it has
+  std::string Output() const;     // standard output and error, interleaved
+
+  // Starts, waits and returns the exit status in one call.
+  static int Run(const std::string& program, const std::vector<std::string>& args, std::string& output,
+                 double timeoutSeconds = 10);
+
+ private:
+  pid_t _pid = -1;
+  std::string _outputPath;
+  double _startedAt = 0;
+  double _endedAt = -1;
+};
+
+}  // namespace testing_support
