@@ -29,10 +29,10 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-configure_and_build() { # dir, extra cmake args...
+configure_and_build() { # dir, extra cmake args...; BW_TARGET picks one build target
   local dir=$1; shift
   cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
-  cmake --build "$ROOT/$dir" -j "$JOBS"
+  cmake --build "$ROOT/$dir" -j "$JOBS" ${BW_TARGET:+--target "$BW_TARGET"}
 }
 
 run_tests() { # dir
@@ -40,8 +40,8 @@ run_tests() { # dir
 }
 
 run_fuzzers() {
-  configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DCMAKE_C_COMPILER=clang-14 -DBW_FUZZ=ON -DBW_WERROR=ON --target fuzz_all
+  BW_TARGET=fuzz_all configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 -DBW_FUZZ=ON -DBW_WERROR=ON
   local seconds=${BW_FUZZ_SECONDS:-20}
   for f in "$ROOT"/build-fuzz/fuzz/*; do
     [ -x "$f" ] || continue
