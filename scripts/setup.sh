@@ -44,7 +44,7 @@ run_fuzzers() {
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 -DBW_FUZZ=ON -DBW_WERROR=ON
   local seconds=${BW_FUZZ_SECONDS:-20}
   for f in "$ROOT"/build-fuzz/fuzz/*; do
-    [ -x "$f" ] || continue
+    [ -f "$f" ] && [ -x "$f" ] || continue
     echo "fuzz: $(basename "$f") for ${seconds}s"
     local corpus="$ROOT/build-fuzz/corpus/$(basename "$f")"
     mkdir -p "$corpus"
@@ -74,6 +74,6 @@ case "$cmd" in
     install_missing
     # A separate tree: benchmarks need Release, the everyday build keeps its debug information.
     configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
-    for b in "$ROOT"/build-release/bench/*; do [ -x "$b" ] && "$b" "$@"; done ;;
+    for b in "$ROOT"/build-release/bench/*; do if [ -f "$b" ] && [ -x "$b" ]; then "$b" "$@"; fi; done ;;
   *) echo "usage: scripts/setup.sh play|test|build|bench" >&2; exit 2 ;;
 esac
