@@ -3,7 +3,8 @@
 #   bw_test(<target> SOURCES ... DEPS ...)                         a GoogleTest binary registered with CTest
 
 add_library(bw_settings INTERFACE)
-target_compile_options(bw_settings INTERFACE -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor)
+target_compile_options(bw_settings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
+  $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)  # clang 14 does not know the =local form
 if(BW_WERROR)
   target_compile_options(bw_settings INTERFACE -Werror)
 endif()
