@@ -1,0 +1,9 @@
+#pragma once
+// game/flow/GameFlowComponents.h — registers the game-flow component types by the names scenes use.
+
+namespace Game::Scripts {
+
+// "GameController"
+void RegisterGameFlowComponents();
+
+}  // namespace Game::Scripts
