@@ -52,6 +52,12 @@ class RefResolver {
   std::vector<Pending> _pending;
 };
 
+// std::vector<X> of any field type X: read as a JSON array.
+template <class T>
+struct IsVector : std::false_type {};
+template <class T, class A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
 class FieldReader {
  public:
   FieldReader(const nlohmann::json& object, std::string file, std::string pointer, RefResolver& resolver);
@@ -135,7 +141,7 @@ class FieldReader {
       ReadVector(v, &out[0], T::length(), field);
     } else if constexpr (std::is_same_v<T, glm::quat>) {
       out = ReadRotation(v, field);
-    } else if constexpr (requires(std::vector<typename T::value_type> x) { x = out; }) {
+    } else if constexpr (IsVector<T>::value) {
       Expect(v.is_array(), field, "expected an array");
       out.clear();
       out.resize(v.size());
