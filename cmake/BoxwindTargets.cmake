@@ -13,7 +13,10 @@ if(BW_SANITIZE)
   target_link_options(bw_settings INTERFACE -fsanitize=address,undefined)
 endif()
 if(BW_FUZZ)
-  target_compile_options(bw_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # clang 14 cannot emit -fsanitize=function's prologue data for split coroutine functions
+  # ("Cannot represent a difference across sections"), and every module with routines has them.
+  target_compile_options(bw_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
+                                               -fno-omit-frame-pointer)
   target_link_options(bw_settings INTERFACE -fsanitize=address,undefined)
 endif()
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/net/HttpRequest.h"
 
 namespace engine::net {
@@ -61,6 +62,10 @@ bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
   }
   _inFlight.emplace(request.get(), request);
   return true;
+}
+
+engine::HandlerId HttpClient::AttachToFrameLoop(engine::Runtime& runtime) {
+  return runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [] { Shared().Update(); });
 }
 
 void HttpClient::Update() {

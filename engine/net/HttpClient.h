@@ -11,6 +11,12 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/core/Event.h"
+
+namespace engine {
+class Runtime;
+}
+
 namespace engine::net {
 
 class HttpRequest;
@@ -30,6 +36,9 @@ class HttpClient {
   bool Send(const std::shared_ptr<HttpRequest>& request);
   // Advances all transfers without blocking; call once per frame.
   void Update();
+  // Makes the runtime's frame loop advance the shared client (early in each frame, with input).
+  // Returns the hook id; the hook goes away with the runtime.
+  static engine::HandlerId AttachToFrameLoop(engine::Runtime& runtime);
 
   std::size_t InFlightCount() const { return _inFlight.size(); }
 

@@ -59,6 +59,12 @@ void InternetConnectionController::Initialize() {
   TarvoCoroutine::EnumeratorExtensions::StartCoroutine(std::move(watcher));
 }
 
+void InternetConnectionController::Refresh() {
+  State& s = GetState();
+  s.internetReachability = ReadReachability();
+  SetHasConnection(s.internetReachability != 0);
+}
+
 bool InternetConnectionController::HasConnection() { return GetState().hasConnection; }
 
 void InternetConnectionController::SetHasConnection(bool value) {

@@ -24,6 +24,8 @@ class InternetConnectionController {
   using ReachabilitySource = std::function<int()>;
   static void SetReachabilitySource(ReachabilitySource source);
   static int ReadReachability();
+  // Reads reachability now instead of at the next once-a-second check (after a source change).
+  static void Refresh();
 };
 
 }  // namespace TarvoUtils

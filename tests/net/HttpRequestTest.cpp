@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/net/HttpClient.h"
 #include "tests/net/LoopbackServer.h"
 
@@ -247,3 +248,25 @@ TEST_F(HttpRequestTest, DestroyingTheClientEndsRequestsInFlight) {
   EXPECT_EQ(request->Error(), "Request aborted: HTTP client shut down");
   request->Abort();  // harmless after the client is gone
 }
+
+namespace {
+
+TEST(HttpClientFrameLoop, AttachedRuntimeDeliversAnswersWithoutAnyonePolling) {
+  engine::log::SetStderrEnabled(false);
+  LoopbackServer server([](const ReceivedRequest&) { return Reply(200, "pumped"); });
+  engine::Runtime runtime{{.clock = engine::ClockMode::Virtual}};
+  HttpClient::AttachToFrameLoop(runtime);
+  auto request = HttpRequest::Post(server.Url("/x"), CommonForm());
+  request->SetTimeoutSeconds(5.0);
+  ASSERT_TRUE(HttpClient::Shared().Send(request));
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (!request->IsDone() && std::chrono::steady_clock::now() < end) {
+    runtime.Step(0.001);
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(request->IsDone());
+  EXPECT_EQ(request->Text(), "pumped");
+  engine::log::SetStderrEnabled(true);
+}
+
+}  // namespace

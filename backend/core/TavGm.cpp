@@ -1,0 +1,353 @@
+#include "backend/core/TavGm.h"
+
+#include <fmt/format.h>
+
+#include "backend/core/SecretRedaction.h"
+#include "backend/core/TavGmBackendSettings.h"
+#include "backend/core/TavGmInitializeResponse.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "engine/platform/Device.h"
+#include "foundation/log/TavLog.h"
+#include "foundation/routines/CoroutineController.h"
+#include "foundation/routines/EnumeratorExtensions.h"
+#include "foundation/utils/DateTimeExtensions.h"
+#include "foundation/utils/InternetConnectionController.h"
+
+namespace TarvoGM {
+
+using TarvoUtils::DateTime;
+using Status = TavGm::InitializationStatus;
+
+namespace {
+
+struct State {
+  TavGm::InitializedEvent initialized;
+  engine::Event<Status> statusChanged;
+  bool created = false;
+  TavGmGameSettings gameSettings;
+  std::shared_ptr<TavGmConfig> config;
+  std::int64_t playerId = 0;
+  Status status = Status::NotStarted;
+  bool failedOnce = false;
+  JsonDictionary parameters;  // null until an initialize answer was parsed
+  DateTime serverTime;
+  std::int64_t differenceTicks = 0;  // device UTC minus server time
+  int simulatePlatform = 0;
+  TavRemoteSettingsProviderPtr remoteSettings;
+  TavGm::RemoteSettingsFactory remoteSettingsFactory;
+  std::shared_ptr<engine::net::HttpRequest> inFlight;
+  // Bumped by Reset: routines and timers of an earlier generation end without touching state.
+  std::uint64_t generation = 1;
+};
+
+State& GetState() {
+  static State state;
+  return state;
+}
+
+const TarvoLog::TavLog& Log() {
+  static const TarvoLog::TavLog log("TavGm", TarvoLog::DebugLevels::Debug);
+  return log;
+}
+
+// A backend on this machine is reachable whatever the network interfaces report.
+void CountLoopbackBackendAsReachable() {
+  if (!TavGmBackendSettings::IsLoopbackUrl(TavGm::TavGmTrackerUrl())) return;
+  TarvoUtils::InternetConnectionController::SetReachabilitySource([] {
+    const int device = static_cast<int>(engine::Device::Reachability());
+    return device != 0 ? device : static_cast<int>(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+  });
+  TarvoUtils::InternetConnectionController::Refresh();
+}
+
+std::string FormatFloat(float value) { return fmt::format("{}", value); }
+
+engine::net::HttpForm BuildInitializeForm(const TavGmConfig& config, bool* advertiserIdAdded) {
+  engine::net::HttpForm form = TavGm::CreateRequest();
+  form.Add("platform", std::to_string(config.PlatformId()));
+  form.Add("environment", std::to_string(config.Environment()));
+  form.Add("deviceId", config.DeviceId());
+  form.Add("userAge", std::to_string(config.UserAge()));
+  form.Add("lang", config.Language());
+  form.Add("deviceModel", config.DeviceModel());
+  form.Add("deviceOs", config.DeviceOs());
+  form.Add("clientVersion", FormatFloat(config.ClientVersion()));
+  const std::string advertisingId = config.AdvertisingId();
+  *advertiserIdAdded = !advertisingId.empty();
+  if (*advertiserIdAdded) form.Add("advertiserId", advertisingId);
+  return form;
+}
+
+void LogInitializeValues(const TavGmConfig& config) {
+  Log().Debug(fmt::format("Initialize: \nGameId: {0}\nPlatform: {1}\nDeviceId: {2}\nAdvertisingId: {3}\nUserAge: {4}"
+                          "\nLanguage: {5}\nDeviceModel: {6}\nDeviceOs: {7}",
+                          config.GameId(), config.PlatformId(), config.DeviceId(), config.AdvertisingId(),
+                          config.UserAge(), config.Language(), config.DeviceModel(), config.DeviceOs()));
+}
+
+void RunFailureStep() {
+  State& s = GetState();
+  s.failedOnce = true;
+  const std::uint64_t generation = s.generation;
+  TarvoCoroutine::CoroutineController::DoAfterGivenTime(
+      TavGm::RetryIntervalInSeconds,
+      [generation] {
+        State& now = GetState();
+        if (now.generation == generation) TavGm::Initialize(now.config);
+      },
+      std::nullopt, false, true);
+}
+
+}  // namespace
+
+// Applies an accepted initialize answer; kept apart from the routine so the order of effects reads
+// in one place: player id, A/B values, advertising flag, game settings, server time, event, status.
+class TavGmInitializer {
+ public:
+  static void Apply(TavGmInitializeResponse response, bool advertiserIdSent) {
+    State& s = GetState();
+    s.parameters = std::move(response.Parameters);
+    s.playerId = response.PlayerId;
+    if (response.AbTest) {
+      s.config->SetAbTestId(response.AbTest->first);
+      s.config->SetAbTestGroup(response.AbTest->second);
+    }
+    if (advertiserIdSent) s.config->SetIsAdvertisingIdUpdated(true);
+    if (response.GameSettings) s.gameSettings.CopyFrom(*response.GameSettings);
+    if (response.ServerTimeMilliseconds) TavGm::SetServerTime(*response.ServerTimeMilliseconds);
+    s.initialized.Raise(s.parameters, s.gameSettings);
+    TavGm::SetStatus(Status::Initialized);
+    Log().Debug(fmt::format("Initialization to GM server completed! PlayerId: {0}", s.playerId), "InitializeRoutine");
+  }
+
+  static void Fail(const engine::net::HttpRequest& request) {
+    Log().Error(fmt::format("Initialization FAILED!\nresponseCode: {0}\nerror: {1}\ntext: {2}", request.StatusCode(),
+                            SecretRedaction::Redact(request.Error()), SecretRedaction::Redact(request.Text())));
+    RunFailureStep();
+    TavGm::SetStatus(Status::Failed);
+  }
+
+  static engine::Routine InitializeRoutine(std::uint64_t generation) {
+    State& s = GetState();
+    if (TavGm::IsInitialized()) {
+      Log().Error("Already initialized!", "InitializeRoutine");
+      co_return;
+    }
+    std::shared_ptr<TavGmConfig> config = s.config;
+    // Waits are built as named locals before co_yield: g++ 12 mis-destroys non-trivial
+    // temporaries inside a co_yield expression (a shared_ptr captured there lost a reference).
+    if (engine::Device::Platform() == engine::RuntimePlatform::IPhone) {
+      engine::Wait advertisingId = TavGm::WaitUntilWithTimeout([config] { return config->IsAdvertisingIdReceived; }, 5.0f);
+      co_yield std::move(advertisingId);
+    }
+    if (s.generation != generation) co_return;
+
+    LogInitializeValues(*config);
+    bool advertiserIdSent = false;
+    engine::net::HttpForm form = BuildInitializeForm(*config, &advertiserIdSent);
+    const std::string baseUrl = TavGm::TavGmTrackerUrl();
+    // HttpRequest never sends chunked bodies nor the 100-continue handshake.
+    auto request = engine::net::HttpRequest::Post(baseUrl + "/initialize", std::move(form));
+    Log().Debug("Sending INITIALIZATION request to server: " + baseUrl);
+    if (s.failedOnce) TavGm::SetStatus(Status::RetryingToSolveConnectionProblems);
+    request->SetTimeoutSeconds(s.failedOnce ? TavGm::RetryAttemptTimeoutInSeconds : TavGm::FirstAttemptTimeoutInSeconds);
+    s.inFlight = request;
+    engine::net::HttpClient::Shared().Send(request);
+    engine::Wait answer = engine::WaitUntil([request] { return request->IsDone(); });
+    co_yield std::move(answer);
+    if (s.generation != generation) co_return;
+    s.inFlight.reset();
+    Log().Debug("Received initialization response.");
+
+    TavGmInitializeResponse response = TavGmInitializeResponse::Read(request->StatusCode(), request->Text());
+    if (response.Accepted) Apply(std::move(response), advertiserIdSent);
+    else Fail(*request);
+  }
+};
+
+// ---- WaitUntilWithTimeout ----
+
+TavGm::WaitUntilWithTimeout::WaitUntilWithTimeout(std::function<bool()> predicate, float timeoutSeconds)
+    : _state(std::make_shared<State>(State{std::move(predicate), timeoutSeconds})) {}
+
+bool TavGm::WaitUntilWithTimeout::KeepWaiting() {
+  _state->remaining -= engine::Time::DeltaTime();
+  if (_state->remaining <= 0.0f) return false;
+  return !(_state->predicate && _state->predicate());
+}
+
+TavGm::WaitUntilWithTimeout::operator engine::Wait() const {
+  auto self = *this;
+  return engine::WaitUntil([self]() mutable { return !self.KeepWaiting(); });
+}
+
+// ---- facade ----
+
+TavGm::InitializedEvent& TavGm::Initialized() { return GetState().initialized; }
+engine::Event<Status>& TavGm::StatusChanged() { return GetState().statusChanged; }
+
+void TavGm::Create(TavGmGameSettings gameSettings) {
+  State& s = GetState();
+  if (s.created) {
+    Log().Error("TavGm is created already; the new game settings are ignored", "Create");
+    return;
+  }
+  s.created = true;
+  s.gameSettings = std::move(gameSettings);
+  // The reporting, live-tune and progress services are created here, in that order, as they are
+  // added; progress receives s.gameSettings.PersistentProgressEnabled.
+}
+
+bool TavGm::IsCreated() { return GetState().created; }
+
+void TavGm::Initialize(std::shared_ptr<TavGmConfig> config) {
+  State& s = GetState();
+  if (IsInitialized()) {
+    Log().Error("Already initialized!", "Initialize");
+    return;
+  }
+  if (!config) {
+    Log().Error("Initialize needs a configuration", "Initialize");
+    return;
+  }
+  s.config = std::move(config);
+  if (s.config->GameId() == 0) {
+    Log().Error("Please change default gameId to a valid value!");
+    return;
+  }
+  CountLoopbackBackendAsReachable();
+  using TarvoUtils::InternetConnectionController;
+  if (!InternetConnectionController::HasConnection()) SetStatus(InitializationStatus::WaitingToConnectInternet);
+  const std::uint64_t generation = s.generation;
+  InternetConnectionController::DoAfterConnectionAvailable([generation] {
+    if (GetState().generation != generation) return;
+    Log().Debug("Initialization is started");
+    SetStatus(InitializationStatus::Initializing);
+    TarvoCoroutine::EnumeratorExtensions::StartCoroutine(TavGmInitializer::InitializeRoutine(generation));
+  });
+}
+
+Status TavGm::Status() { return GetState().status; }
+TavGmConfig* TavGm::Config() { return GetState().config.get(); }
+std::int64_t TavGm::PlayerId() { return GetState().playerId; }
+TavGmGameSettings& TavGm::GameSettings() { return GetState().gameSettings; }
+const JsonDictionary& TavGm::Parameters() { return GetState().parameters; }
+
+DateTime TavGm::ServerTimeNow() {
+  const DateTime now = DateTime::UtcNow();
+  return IsInitialized() ? now.AddTicks(-GetState().differenceTicks) : now;
+}
+
+DateTime TavGm::ServerTime() { return GetState().serverTime; }
+
+double TavGm::ServerClientTimeDifferenceSeconds() {
+  return static_cast<double>(GetState().differenceTicks) / DateTime::TicksPerSecond;
+}
+
+void TavGm::SetServerTime(std::int64_t unixMilliseconds) {
+  State& s = GetState();
+  s.serverTime = TarvoUtils::DateTimeExtensions::FromUnixTimestamp(unixMilliseconds);
+  s.differenceTicks = DateTime::UtcNow().Ticks() - s.serverTime.Ticks();
+  Log().Info(fmt::format("Server Time is set to {0} Time Difference is {1}", ServerTimeNow().ToString(),
+                         ServerClientTimeDifferenceSeconds()));
+}
+
+int TavGm::SimulatePlatform() { return GetState().simulatePlatform; }
+void TavGm::SetSimulatePlatform(int platform) { GetState().simulatePlatform = platform; }
+std::string TavGm::TavGmTrackerUrl() { return TavGmBackendSettings::Current().TrackerUrl; }
+
+void TavGm::DoAfterInitialized(std::function<void(const JsonDictionary&, TavGmGameSettings&)> action) {
+  State& s = GetState();
+  if (IsInitialized()) {
+    action(s.parameters, s.gameSettings);
+    return;
+  }
+  auto id = std::make_shared<engine::HandlerId>(0);
+  *id = s.initialized.Subscribe([id, action = std::move(action)](const JsonDictionary& parameters,
+                                                                 TavGmGameSettings& settings) {
+    GetState().initialized.Unsubscribe(*id);
+    action(parameters, settings);
+  });
+}
+
+void TavGm::DoAfterInitialized(std::function<void()> action) {
+  DoAfterInitialized([action = std::move(action)](const JsonDictionary&, TavGmGameSettings&) { action(); });
+}
+
+engine::net::HttpForm TavGm::CreateRequest() {
+  engine::net::HttpForm form;
+  const TavGmConfig* config = Config();
+  if (config == nullptr) Log().Error("A request is created before Initialize; it carries no game identity", "CreateRequest");
+  form.Add("clientApiVersion", fmt::format("{}", ClientApiVersion));
+  form.Add("secretKey", config != nullptr ? config->SecretKey() : std::string());
+  form.Add("gameId", std::to_string(config != nullptr ? config->GameId() : 0));
+  return form;
+}
+
+// The store id comes from the server's game settings; it is percent-encoded so that it can only
+// name an application, never change which page the fixed store address points to.
+std::string TavGm::StorePageUrl() {
+  const TavGmBackendSettings& settings = TavGmBackendSettings::Current();
+  const std::string id = engine::net::HttpForm::EncodeComponent(GameSettings().AppStoreId());
+  if (engine::Device::Platform() == engine::RuntimePlatform::Android) return settings.AndroidStorePagePrefix + id;
+  return settings.IosStorePagePrefix + id;
+}
+
+void TavGm::OpenStorePage() { engine::Device::OpenUrl(StorePageUrl()); }
+
+TavRemoteSettingsProviderPtr TavGm::RemoteSettings() {
+  State& s = GetState();
+  if (!s.remoteSettings && s.remoteSettingsFactory) s.remoteSettings = s.remoteSettingsFactory();
+  return s.remoteSettings;
+}
+
+void TavGm::SetRemoteSettingsFactory(RemoteSettingsFactory factory) {
+  GetState().remoteSettingsFactory = std::move(factory);
+}
+
+void TavGm::Reset() {
+  State& s = GetState();
+  if (s.inFlight) s.inFlight->Abort();
+  const std::uint64_t generation = s.generation + 1;
+  RemoteSettingsFactory factory = std::move(s.remoteSettingsFactory);
+  TavRemoteSettingsProviderPtr provider = std::move(s.remoteSettings);
+  s.initialized.Clear();
+  s.statusChanged.Clear();
+  s.created = false;
+  s.gameSettings = TavGmGameSettings();
+  s.config.reset();
+  s.playerId = 0;
+  s.status = InitializationStatus::NotStarted;
+  s.failedOnce = false;
+  s.parameters = nullptr;
+  s.serverTime = DateTime();
+  s.differenceTicks = 0;
+  s.simulatePlatform = 0;
+  s.inFlight.reset();
+  s.generation = generation;
+  s.remoteSettingsFactory = std::move(factory);
+  provider.reset();  // last: its destructor may look at the facade
+}
+
+void TavGm::SetStatus(InitializationStatus status) {
+  State& s = GetState();
+  if (s.status == status) return;
+  s.status = status;
+  s.statusChanged.Raise(status);
+}
+
+const char* ToString(TavGm::InitializationStatus status) {
+  switch (status) {
+    case Status::Failed: return "Failed";
+    case Status::NotStarted: return "NotStarted";
+    case Status::Initializing: return "Initializing";
+    case Status::RetryingToSolveConnectionProblems: return "RetryingToSolveConnectionProblems";
+    case Status::WaitingToConnectInternet: return "WaitingToConnectInternet";
+    case Status::Initialized: return "Initialized";
+  }
+  return "Unknown";
+}
+
+}  // namespace TarvoGM

@@ -1,0 +1,90 @@
+#include "tests/backend/BackendTestSupport.h"
+
+#include <thread>
+
+#include "backend/core/TavGmBackendSettings.h"
+#include "backend/core/TavGmConfig.h"
+#include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
+#include "engine/net/HttpRequest.h"
+#include "foundation/log/TavLog.h"
+#include "foundation/utils/InternetConnectionController.h"
+
+namespace backend_test {
+
+using TarvoGM::TavGm;
+
+BackendTest::BackendTest() {
+  _previousSettings = engine::SetSettings(engine::SettingsStore::OpenInMemory());
+  TarvoLog::TavLog::SetIsDebugModeOn(true);
+  TavGm::Reset();
+  TarvoGM::TavGmBackendSettings::Reset();
+  TarvoGM::TavGmConfig::SetAdvertisingIdSource(nullptr);
+  engine::net::HttpClient::AttachToFrameLoop(runtime);
+  TarvoUtils::InternetConnectionController::Initialize();
+  TavGm::StatusChanged().Subscribe([this](TavGm::InitializationStatus status) {
+    statusChanges.push_back({status, std::chrono::steady_clock::now(), engine::Time::UnscaledTime()});
+  });
+}
+
+BackendTest::~BackendTest() {
+  // The secret key travels only in the request form; no log line of any test may show it.
+  for (const auto& [channel, line] : logs.lines)
+    EXPECT_EQ(line.find(DevSecret), std::string::npos) << "secret key in a log line: " << line;
+  TavGm::Reset();
+  TarvoGM::TavGmBackendSettings::Reset();
+  TarvoGM::TavGmConfig::SetAdvertisingIdSource(nullptr);
+  TarvoUtils::InternetConnectionController::SetReachabilitySource(nullptr);
+  TarvoLog::TavLog::SetIsDebugModeOn(false);
+  engine::SetSettings(std::move(_previousSettings));
+}
+
+void BackendTest::UseTrackerUrl(const std::string& url) {
+  TarvoGM::TavGmBackendSettings settings;
+  settings.GameId = DevGameId;
+  settings.SecretKey = DevSecret;
+  settings.TrackerUrl = url;
+  TarvoGM::TavGmBackendSettings::SetCurrent(std::move(settings));
+}
+
+bool BackendTest::RunUntil(const std::function<bool()>& condition, double virtualSecondsLimit) {
+  const double end = engine::Time::UnscaledTime() + virtualSecondsLimit;
+  while (!condition()) {
+    if (engine::Time::UnscaledTime() > end) return false;
+    if (engine::net::HttpClient::Shared().InFlightCount() > 0) {
+      const auto before = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      runtime.Step(std::chrono::duration<double>(std::chrono::steady_clock::now() - before).count());
+    } else {
+      runtime.Step(0.05);
+    }
+  }
+  return true;
+}
+
+nlohmann::json BackendTest::PostNow(const std::string& url,
+                                    const std::vector<std::pair<std::string, std::string>>& fields) {
+  engine::net::HttpForm form;
+  for (const auto& [name, value] : fields) form.Add(name, value);
+  auto request = engine::net::HttpRequest::Post(url, std::move(form));
+  request->SetTimeoutSeconds(5);
+  request->SetMaxBodyBytes(16 * 1024 * 1024);
+  engine::net::HttpClient::Shared().Send(request);
+  while (!request->IsDone()) {
+    engine::net::HttpClient::Shared().Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return nlohmann::json::parse(request->Text(), nullptr, false);
+}
+
+nlohmann::json BackendTest::Stats(const gmdev_test::DevServerProcess& server) {
+  return PostNow(server.Url("/_stats"), {});
+}
+
+void BackendTest::Control(const gmdev_test::DevServerProcess& server,
+                          const std::vector<std::pair<std::string, std::string>>& fields) {
+  nlohmann::json answer = PostNow(server.Url("/_control"), fields);
+  ASSERT_TRUE(answer.is_object() && answer.value("ok", false)) << answer.dump();
+}
+
+}  // namespace backend_test
