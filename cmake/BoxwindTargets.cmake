@@ -28,14 +28,20 @@ function(bw_module target)
   target_link_libraries(${target} PUBLIC bw_settings ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# Sets the variables the tests read (see tests/support/TestEnvironment.cpp). An object library,
+# so its static initializer is linked into every test binary.
+add_library(bw_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
+target_compile_definitions(bw_test_environment PRIVATE
+  BW_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BW_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
+target_link_libraries(bw_test_environment PRIVATE bw_settings)
+
 function(bw_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${target} ${ARG_SOURCES})
+  add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:bw_test_environment>)
   target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "BW_SOURCE_DIR=${CMAKE_SOURCE_DIR};BW_BIN_DIR=${CMAKE_BINARY_DIR}/bin;SDL_VIDEODRIVER=offscreen")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()
 
 function(bw_bench target)

@@ -53,7 +53,9 @@ class TreeBuilder {
     if (const nlohmann::json* s = fields.Raw("scale"); s != nullptr && s->is_number()) {
       scale = glm::vec3(s->get<float>());
     } else if (s != nullptr) {
-      FieldReader one(nlohmann::json{{"scale", *s}}, _file, pointer, _resolver);
+      // The reader keeps a reference to its object, so the wrapper must outlive it.
+      const nlohmann::json wrapper{{"scale", *s}};
+      FieldReader one(wrapper, _file, pointer, _resolver);
       one.Field("scale", scale);
     }
     object.SetName(name);
@@ -97,18 +99,18 @@ class TreeBuilder {
     if (!it->is_array()) throw AssetError(_file, pointer + "/components", "expected an array of components");
     for (std::size_t i = 0; i < it->size(); ++i) {
       const std::string where = fmt::format("{}/components/{}", pointer, i);
-      const nlohmann::json& spec = (*it)[i];
-      if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+      const nlohmann::json& entry = (*it)[i];
+      if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
         throw AssetError(_file, where + "/type", "a component needs a \"type\" name");
-      const std::string type = spec["type"].get<std::string>();
+      const std::string type = entry["type"].get<std::string>();
       std::unique_ptr<Component> component = ComponentRegistry::Create(type);
       if (!component) throw AssetError(_file, where + "/type", fmt::format("unknown component type \"{}\"", type));
-      FieldReader fields(spec, _file, where, _resolver);
+      FieldReader fields(entry, _file, where, _resolver);
       component->ReadFields(fields);
       fields.CheckAllRead({"type", "enabled"});
-      if (spec.contains("enabled")) {
-        if (!spec["enabled"].is_boolean()) throw AssetError(_file, where + "/enabled", "expected true or false");
-        component->SetEnabled(spec["enabled"].get<bool>());
+      if (entry.contains("enabled")) {
+        if (!entry["enabled"].is_boolean()) throw AssetError(_file, where + "/enabled", "expected true or false");
+        component->SetEnabled(entry["enabled"].get<bool>());
       }
       object.AddComponent(std::move(component));
     }

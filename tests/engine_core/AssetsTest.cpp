@@ -52,7 +52,8 @@ TEST_F(AssetsTest, BuildsTreeWithFieldsReferencesAndNestedTemplates) {
   Write("Levels/Level_1", R"({
     "name": "Level", "position": [1, 0, 0],
     "components": [{"type": "Spinner", "speed": 90, "axis": [1, 0, 0], "target": "@part"}],
-    "children": [{"id": "part", "template": "Levels/Part", "name": "Renamed", "scale": 2}]
+    "children": [{"id": "part", "template": "Levels/Part", "name": "Renamed", "scale": 2},
+                 {"name": "Wide", "scale": [3, 1, 0.5]}]
   })");
   std::string error;
   engine::GameObject* level = engine::Assets::Instantiate("Levels/Level_1", nullptr, &error);
@@ -67,6 +68,8 @@ TEST_F(AssetsTest, BuildsTreeWithFieldsReferencesAndNestedTemplates) {
   EXPECT_EQ(spinner->target.Get(), part);
   EXPECT_EQ(part->Tag(), "Player");
   EXPECT_NEAR(part->Find("Tip")->GetTransform().Position().y, 4, 1e-5);  // scaled by the override
+  ASSERT_NE(level->Find("Wide"), nullptr);
+  EXPECT_EQ(level->Find("Wide")->GetTransform().LocalScale(), glm::vec3(3, 1, 0.5f));
 }
 
 TEST_F(AssetsTest, MalformedAssetsNameFileAndFieldAndLeaveNothingBehind) {
