@@ -1,0 +1,14 @@
+#pragma once
+// engine/render/Ray.h — a half-line in world space, as cameras cast them through screen points.
+#include <glm/glm.hpp>
+
+namespace engine {
+
+struct Ray {
+  glm::vec3 origin{0.0f};
+  glm::vec3 direction{0.0f, 0.0f, 1.0f};  // unit length
+
+  glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine

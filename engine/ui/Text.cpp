@@ -1,0 +1,87 @@
+#include "engine/ui/Text.h"
+
+#include "engine/core/FieldReader.h"
+#include "engine/render/Draw2D.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/UiLayout.h"
+
+namespace engine {
+namespace {
+
+TextAlignH HorizontalOf(TextAnchor anchor) {
+  switch (static_cast<int>(anchor) % 3) {
+    case 0: return TextAlignH::Left;
+    case 1: return TextAlignH::Center;
+    default: return TextAlignH::Right;
+  }
+}
+
+TextAlignV VerticalOf(TextAnchor anchor) {
+  switch (static_cast<int>(anchor) / 3) {
+    case 0: return TextAlignV::Top;
+    case 1: return TextAlignV::Middle;
+    default: return TextAlignV::Bottom;
+  }
+}
+
+// The 2D part of the element-to-screen matrix, as Draw2D wants it for glyphs.
+glm::mat3 Affine2D(const glm::mat4& m) {
+  return glm::mat3(glm::vec3(m[0].x, m[0].y, 0.0f), glm::vec3(m[1].x, m[1].y, 0.0f), glm::vec3(m[3].x, m[3].y, 1.0f));
+}
+
+}  // namespace
+
+Text::Text() { SetRaycastTarget(false); }
+
+void Text::SetFontSize(float size) {
+  if (size > 0.0f) _fontSize = size;
+}
+
+TextStyle Text::Style() const {
+  TextStyle style;
+  style.size = _fontSize;
+  style.color = Color() * Tint();
+  style.font = _fontStyle;
+  style.alignH = HorizontalOf(_alignment);
+  style.alignV = VerticalOf(_alignment);
+  style.wrap = _wrap;
+  style.lineSpacing = _lineSpacing;
+  return style;
+}
+
+glm::vec2 Text::PreferredSize() const {
+  const float width = _wrap ? UiLayout::Of(GetGameObject()).size.x : 0.0f;
+  return TextLayout::Measure(_text, Style(), width);
+}
+
+void Text::Draw(const UiRect& rect, float groupAlpha) const {
+  if (_text.empty()) return;
+  TextStyle style = Style();
+  style.color = DrawColor(groupAlpha);
+  if (style.color.a <= 0.0f) return;
+  const glm::vec2 lo = rect.LocalMin();
+  Draw2D::DrawText(_text, Rect2D{lo.x, lo.y, rect.size.x, rect.size.y}, style, Affine2D(rect.toScreen));
+}
+
+void Text::ReadFields(FieldReader& fields) {
+  Graphic::ReadFields(fields);
+  fields.Field("text", _text);
+  float size = _fontSize;
+  fields.Field("fontSize", size);
+  if (size <= 0.0f) fields.Fail("fontSize", "must be greater than 0");
+  _fontSize = size;
+  std::string alignment;
+  fields.Field("alignment", alignment);
+  if (!alignment.empty()) {
+    const auto anchor = ParseTextAnchor(alignment);
+    if (!anchor) fields.Fail("alignment", "expected one of UpperLeft .. LowerRight");
+    _alignment = *anchor;
+  }
+  bool bold = _fontStyle == FontStyle::Bold;
+  fields.Field("bold", bold);
+  _fontStyle = bold ? FontStyle::Bold : FontStyle::Regular;
+  fields.Field("wrap", _wrap);
+  fields.Field("lineSpacing", _lineSpacing);
+}
+
+}  // namespace engine

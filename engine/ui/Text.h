@@ -1,0 +1,56 @@
+#pragma once
+// engine/ui/Text.h — a label: a string drawn inside the element's rectangle.
+//
+// The text is laid out in the element's local units (the font size too), so it scales with the
+// canvas and with the element's own scale and turns with its rotation. The colour is the
+// graphic's colour. Text is not a raycast target unless the template asks for it, so a label on
+// a button never steals the button's press.
+//
+// JSON: { "type": "Text", "text": "Sell", "fontSize": 48, "color": [1, 1, 1, 1],
+//         "alignment": "MiddleCenter", "bold": false, "wrap": true, "lineSpacing": 1 }
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/render/TextStyle.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextAnchor.h"
+
+namespace engine {
+
+class Text : public Graphic {
+ public:
+  Text();
+
+  const std::string& GetText() const { return _text; }
+  void SetText(std::string text) { _text = std::move(text); }
+  float FontSize() const { return _fontSize; }
+  void SetFontSize(float size);  // sizes <= 0 are ignored
+  TextAnchor Alignment() const { return _alignment; }
+  void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+  FontStyle GetFontStyle() const { return _fontStyle; }
+  void SetFontStyle(FontStyle style) { _fontStyle = style; }
+  bool Wrap() const { return _wrap; }
+  void SetWrap(bool wrap) { _wrap = wrap; }
+  float LineSpacing() const { return _lineSpacing; }
+  void SetLineSpacing(float spacing) { _lineSpacing = spacing; }
+
+  // The style the text is drawn with, before the canvas groups' alpha.
+  TextStyle Style() const;
+  // Width and height the text takes at its font size, wrapped to the rectangle's width when
+  // wrapping; in the element's local units.
+  glm::vec2 PreferredSize() const;
+
+  void Draw(const UiRect& rect, float groupAlpha) const override;
+  void ReadFields(FieldReader& fields) override;
+
+ private:
+  std::string _text;
+  float _fontSize = 32.0f;
+  TextAnchor _alignment = TextAnchor::UpperLeft;
+  FontStyle _fontStyle = FontStyle::Regular;
+  bool _wrap = true;
+  float _lineSpacing = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+// engine/window/Window.h — the SDL window with its GL 3.3 core context, and the platform events
+// it turns into engine input and application events.
+//
+// PumpEvents() (run in the EarlyUpdate hook) maps:
+//   left mouse button and touches -> PointerInput samples (Screen pixels, origin bottom-left)
+//   Escape or the Android back key -> BackKey::Press(), once per press
+//   minimise / restore              -> Runtime::SetApplicationPaused(true / false)
+//   focus gained / lost             -> Runtime::SetApplicationFocused
+//   close                           -> Runtime::Quit()
+//   resize                          -> Screen::SetSize(drawable size)
+//
+// Design decisions:
+// - SDL's synthetic mouse events for touches are switched off, so a finger is one pointer, not two.
+// - Without a display (no DISPLAY or WAYLAND_DISPLAY) SDL is pointed at its offscreen EGL driver,
+//   which renders on Mesa's software rasteriser; screenshots and pixel tests work there too.
+#include <map>
+#include <memory>
+#include <string>
+
+#include <SDL.h>
+
+namespace engine {
+
+class Runtime;
+
+struct WindowOptions {
+  std::string title = "Boxwind";
+  int width = 540;      // a portrait phone
+  int height = 960;
+  bool resizable = true;
+  bool hidden = false;  // tests and screenshots need no visible window
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  // nullptr with *error when SDL, the window or the GL context cannot be had.
+  static std::unique_ptr<Window> Open(const WindowOptions& options, std::string* error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void PumpEvents(Runtime& runtime);
+  void Swap();
+  int DrawableWidth() const;
+  int DrawableHeight() const;
+  bool HasVsync() const { return _vsync; }
+  SDL_Window* Handle() const { return _window; }
+
+ private:
+  Window() = default;
+  void Dispatch(const SDL_Event& event, Runtime& runtime);
+  void HandleWindowEvent(const SDL_WindowEvent& event, Runtime& runtime);
+  void HandleMouse(const SDL_Event& event);
+  void HandleTouch(const SDL_TouchFingerEvent& event);
+  int FingerId(SDL_FingerID finger, bool allocate);
+
+  SDL_Window* _window = nullptr;
+  SDL_GLContext _context = nullptr;
+  unsigned _generation = 0;
+  bool _vsync = false;
+  bool _mouseDown = false;
+  std::map<SDL_FingerID, int> _fingers;
+};
+
+}  // namespace engine

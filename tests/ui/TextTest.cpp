@@ -1,0 +1,55 @@
+#include "engine/ui/Text.h"
+#include "tests/ui/UiFixture.h"
+
+namespace ui_test {
+namespace {
+
+class TextTest : public UiFixture {};
+
+TEST_F(TextTest, PreferredSizeWrapsToTheRectWidthAndFollowsTheFontSize) {
+  engine::GameObject& canvas = MakeCanvas("canvas").GetGameObject();
+  engine::GameObject& object = MakeElement("label", canvas, {0, 0}, {2000, 100}, false);
+  auto& text = object.AddComponent<engine::Text>();
+  text.SetText("one two three four five six");
+  text.SetFontSize(40);
+  const glm::vec2 wide = text.PreferredSize();
+  ASSERT_GT(wide.x, 0.0f);
+
+  object.GetComponent<engine::RectTransform>()->SetSizeDelta({wide.x * 0.6f, 100});
+  const glm::vec2 narrow = text.PreferredSize();
+  EXPECT_LE(narrow.x, wide.x * 0.6f);
+  EXPECT_GT(narrow.y, wide.y);  // broken into more lines
+
+  text.SetWrap(false);
+  EXPECT_EQ(text.PreferredSize(), wide);
+  text.SetFontSize(80);
+  EXPECT_NEAR(text.PreferredSize().x, wide.x * 2, wide.x * 0.05f);
+  text.SetFontSize(-3);  // ignored
+  EXPECT_EQ(text.FontSize(), 80.0f);
+}
+
+TEST_F(TextTest, AnchorMapsToBothAlignments) {
+  struct Case {
+    engine::TextAnchor anchor;
+    engine::TextAlignH h;
+    engine::TextAlignV v;
+  };
+  using H = engine::TextAlignH;
+  using V = engine::TextAlignV;
+  const Case cases[] = {
+      {engine::TextAnchor::UpperLeft, H::Left, V::Top},        {engine::TextAnchor::UpperCenter, H::Center, V::Top},
+      {engine::TextAnchor::MiddleRight, H::Right, V::Middle},  {engine::TextAnchor::MiddleCenter, H::Center, V::Middle},
+      {engine::TextAnchor::LowerLeft, H::Left, V::Bottom},     {engine::TextAnchor::LowerRight, H::Right, V::Bottom},
+  };
+  engine::Text text;
+  for (const Case& c : cases) {
+    text.SetAlignment(c.anchor);
+    EXPECT_EQ(text.Style().alignH, c.h);
+    EXPECT_EQ(text.Style().alignV, c.v);
+  }
+  EXPECT_EQ(engine::ParseTextAnchor("MiddleCenter"), engine::TextAnchor::MiddleCenter);
+  EXPECT_EQ(engine::ParseTextAnchor("middlecenter"), std::nullopt);
+}
+
+}  // namespace
+}  // namespace ui_test
