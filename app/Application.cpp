@@ -6,14 +6,24 @@
 
 #include <fmt/format.h>
 
+#include "backend/core/TavGmBackendSettings.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/net/HttpClient.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsJson.h"
 #include "engine/platform/SettingsStore.h"
+#include "engine/render/RenderComponents.h"
+#include "engine/ui/UiComponents.h"
+#include "engine/window/Presentation.h"
 #include "foundation/log/TavLog.h"
+#include "game/backend/GameBackendComponents.h"
+#include "game/flow/GameFlowComponents.h"
+#include "game/screens/RegisterScreenComponents.h"
+#include "navigation/RegisterNavigationComponents.h"
+#include "numbers/ErrorLog.h"
 
 namespace app {
 namespace {
@@ -22,12 +32,40 @@ volatile std::sig_atomic_t g_quitSignal = 0;
 
 extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
 
+// Headless runs have no window to minimise: SIGUSR1 sends the application to the background,
+// SIGUSR2 brings it back. The latest signal wins; the frame loop applies it.
+enum : int { NoLifecycleSignal = 0, PauseSignal = 1, ResumeSignal = 2 };
+volatile std::sig_atomic_t g_lifecycleSignal = NoLifecycleSignal;
+
+extern "C" void OnPauseSignal(int) { g_lifecycleSignal = PauseSignal; }
+extern "C" void OnResumeSignal(int) { g_lifecycleSignal = ResumeSignal; }
+
+// Like a phone: focus goes before the pause and comes back after the resume.
+void ApplyLifecycleSignal(engine::Runtime& runtime) {
+  const int pending = g_lifecycleSignal;
+  if (pending == NoLifecycleSignal) return;
+  g_lifecycleSignal = NoLifecycleSignal;
+  const bool pause = pending == PauseSignal;
+  if (pause == runtime.IsApplicationPaused()) return;
+  if (pause) runtime.SetApplicationFocused(false);
+  runtime.SetApplicationPaused(pause);
+  if (!pause) runtime.SetApplicationFocused(true);
+}
+
 void InstallSignalHandlers() {
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
+  struct sigaction pause {};
+  pause.sa_handler = OnPauseSignal;
+  sigemptyset(&pause.sa_mask);
+  sigaction(SIGUSR1, &pause, nullptr);
+  struct sigaction resume {};
+  resume.sa_handler = OnResumeSignal;
+  sigemptyset(&resume.sa_mask);
+  sigaction(SIGUSR2, &resume, nullptr);
 }
 
 std::filesystem::path SettingsPath() { return engine::DataDirectory() / "settings.db"; }
@@ -49,32 +87,70 @@ void Application::OpenSettings() { engine::SetSettings(engine::SettingsStore::Op
 
 void Application::LoadFirstScene() {
   std::string error;
-  if (!engine::Assets::LoadScene("Scenes/Main", &error)) engine::log::Error("The first scene did not load: " + error);
+  if (!engine::Assets::LoadScene(_options.scene, &error)) engine::log::Error("The first scene did not load: " + error);
 }
 
-int Application::Run() {
-  OpenDataDirectory();
-  engine::Device::SetAppInfo(BW_VERSION, BW_BUNDLE_ID);
-  TarvoLog::TavLog::SetIsDebugModeOn(_options.debugLog);
-  if (!_options.assetsDir.empty()) engine::Assets::SetRoot(_options.assetsDir);
-  OpenSettings();
-  InstallSignalHandlers();
+namespace {
 
+// Every module registers the component types its scenes and templates name.
+void RegisterComponents() {
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  TarvoNavigation::RegisterNavigationComponents();
+  Game::Scripts::RegisterGameFlowComponents();
+  Game::Scripts::RegisterScreenComponents();
+  TarvoGames::RegisterGameBackendComponents();
+}
+
+}  // namespace
+
+void Application::CreateRuntime() {
   engine::RuntimeOptions runtimeOptions;
   runtimeOptions.headless = _options.headless;
   _runtime = std::make_unique<engine::Runtime>(runtimeOptions);
   engine::Runtime& runtime = *_runtime;
   runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [&runtime] {
     if (g_quitSignal != 0) runtime.Quit();
+    ApplyLifecycleSignal(runtime);
   });
   // Like a phone engine, the settings are also written when the application goes to the background.
   runtime.ApplicationPaused().Subscribe([](bool paused) {
     if (paused) engine::Settings().Save();
   });
+  // Backend answers arrive only while the frame loop advances the HTTP transfers.
+  engine::net::HttpClient::AttachToFrameLoop(runtime);
+}
 
+void Application::OpenWindow() {
+  if (_options.headless) {
+    if (!_options.screenshotPath.empty())
+      engine::log::Warning("--screenshot needs a window; no screenshot in a headless run");
+    return;
+  }
+  engine::PresentationOptions presentationOptions;
+  presentationOptions.screenshotPath = _options.screenshotPath;
+  std::string windowError;
+  _presentation = engine::Presentation::Start(*_runtime, presentationOptions, &windowError);
+  if (!_presentation) engine::log::Error("No window, running headless: " + windowError);
+}
+
+int Application::Run() {
+  OpenDataDirectory();
+  engine::Device::SetAppInfo(BW_VERSION, BW_BUNDLE_ID);
+  TarvoLog::TavLog::SetIsDebugModeOn(_options.debugLog);
+  Halvek::FloatingPoint::ErrorLog::SetSink([](const std::string& line) { engine::log::Error(line); });
+  if (!_options.assetsDir.empty()) engine::Assets::SetRoot(_options.assetsDir);
+  if (!_options.backendUrl.empty()) TarvoGM::TavGmBackendSettings::SetTrackerUrlOverride(_options.backendUrl);
+  OpenSettings();
+  InstallSignalHandlers();
+
+  CreateRuntime();
+  RegisterComponents();
+  OpenWindow();
   LoadFirstScene();
   engine::log::Info(fmt::format("Boxwind {} started", BW_VERSION));
-  runtime.Run(_options.quitAfterSeconds);  // runs the quit path before it returns
+  _runtime->Run(_options.quitAfterSeconds);  // runs the quit path before it returns
+  _presentation.reset();  // the window goes before the runtime it is hooked into
   engine::Settings().Save();
   _runtime.reset();
   engine::log::Info("Boxwind quit");

@@ -9,6 +9,7 @@
 #include "app/CommandLine.h"
 
 namespace engine {
+class Presentation;
 class Runtime;
 }
 
@@ -23,10 +24,13 @@ class Application {
  private:
   void OpenDataDirectory();
   void OpenSettings();
+  void CreateRuntime();
+  void OpenWindow();
   void LoadFirstScene();
 
   Options _options;
   std::unique_ptr<engine::Runtime> _runtime;
+  std::unique_ptr<engine::Presentation> _presentation;  // none when headless
 };
 
 // --print-save: every settings-store entry as one JSON object on standard output.

@@ -33,8 +33,11 @@ std::string Usage() {
          "  --screenshot PATH      write the last frame as a PNG when the game quits\n"
          "  --backend-url URL      the game backend, ending with /tracker\n"
          "  --assets DIR           the assets directory\n"
+         "  --scene RESOURCE       the first scene (default: Scenes/Main)\n"
          "  --help                 show this text\n"
-         "  --version              show the version\n";
+         "  --version              show the version\n"
+         "signals: SIGINT/SIGTERM quit; SIGUSR1 pauses (the application goes to the background, focus\n"
+         "         is lost), SIGUSR2 resumes (focus comes back)\n";
 }
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -46,6 +49,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   const std::map<std::string, std::function<std::string(const std::string&)>> valued = {
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return std::string(); }},
       {"--assets", [&](const std::string& v) { o.assetsDir = v; return std::string(); }},
+      {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
       {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return std::string(); }},
       {"--quit-after",
        [&](const std::string& v) {

@@ -15,6 +15,7 @@ struct Options {
   std::string screenshotPath;     // --screenshot PATH: write the last frame as PNG at quit
   std::string backendUrl;         // --backend-url URL (must end with "/tracker")
   std::string assetsDir;          // --assets DIR (default: the source tree's assets/)
+  std::string scene = "Scenes/Main";  // --scene RESOURCE: the first scene
   bool help = false;
   bool version = false;
 };
