@@ -20,6 +20,25 @@ if(BW_FUZZ)
   target_link_options(bw_settings INTERFACE -fsanitize=address,undefined)
 endif()
 
+# Adds every subfolder of the current folder that has a CMakeLists.txt, in name order, except the
+# ones named in EXCEPT (and, when ONLY is given, only those): a new module or test folder needs
+# nothing but its own folder.
+function(bw_add_subdirectories)
+  cmake_parse_arguments(ARG "" "" "EXCEPT;ONLY" ${ARGN})
+  if(ARG_ONLY)
+    set(children ${ARG_ONLY})
+  else()
+    file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    list(SORT children)
+  endif()
+  foreach(child ${children})
+    if(NOT child IN_LIST ARG_EXCEPT AND IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
 function(bw_module target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})

@@ -73,6 +73,21 @@ bool CallInPlace(const TweenRunner::State& s, const std::function<void()>& callb
   return s.generation == generation;
 }
 
+// After the value moved: the update, loop-end and completion callbacks, in that order; a callback
+// that kills the tween stops the rest.
+void NotifyProgress(TweenRunner::State& s, const LoopPoint& point, std::uint32_t generation) {
+  const int before = s.completedLoops;
+  s.completedLoops = point.loopsDone;
+  if (!CallInPlace(s, s.onUpdate, generation)) return;
+  if (point.loopsDone > before && !Call(s, s.onStepComplete, generation)) return;
+  if (point.done && !s.completed) {
+    s.completed = true;
+    Call(s, s.onComplete, generation);
+  } else if (!point.done) {
+    s.completed = false;
+  }
+}
+
 float WrapDegrees(float angle) {
   float wrapped = std::fmod(angle + 180.0f, 360.0f);
   if (wrapped < 0) wrapped += 360.0f;
@@ -270,16 +285,7 @@ void TweenRunner::SeekTweener(std::uint32_t slot, double time) {
   }
   const LoopPoint point = LoopProgress(s, time - s.delay);
   Render(s, point.loop, point.fraction);
-  const int before = s.completedLoops;
-  s.completedLoops = point.loopsDone;
-  if (!CallInPlace(s, s.onUpdate, generation)) return;
-  if (point.loopsDone > before && !Call(s, s.onStepComplete, generation)) return;
-  if (point.done && !s.completed) {
-    s.completed = true;
-    Call(s, s.onComplete, generation);
-  } else if (!point.done) {
-    s.completed = false;
-  }
+  NotifyProgress(s, point, generation);
 }
 
 void TweenRunner::SeekCallback(std::uint32_t slot, double time) {
@@ -344,16 +350,7 @@ void TweenRunner::SeekSequence(std::uint32_t slot, double time) {
   if (Backwards(s, point.loop)) position = s.duration - position;
   PlayTimeline(slot, position);
   if (s.generation != generation) return;
-  const int before = s.completedLoops;
-  s.completedLoops = point.loopsDone;
-  if (!CallInPlace(s, s.onUpdate, generation)) return;
-  if (point.loopsDone > before && !Call(s, s.onStepComplete, generation)) return;
-  if (point.done && !s.completed) {
-    s.completed = true;
-    Call(s, s.onComplete, generation);
-  } else if (!point.done) {
-    s.completed = false;
-  }
+  NotifyProgress(s, point, generation);
 }
 
 void TweenRunner::PlayTimeline(std::uint32_t slot, double to) {
