@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "backend/core/TavGmBackendSettings.h"
+
 namespace app {
 namespace {
 
@@ -14,10 +16,6 @@ bool ParseSeconds(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
   return ec == std::errc() && ptr == end && std::isfinite(out) && out >= 0;
-}
-
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
 }  // namespace
@@ -31,7 +29,7 @@ std::string Usage() {
          "  --debug-log            switch the service layer's debug logging on\n"
          "  --print-save           print every saved entry as one JSON object and exit\n"
          "  --screenshot PATH      write the last frame as a PNG when the game quits\n"
-         "  --backend-url URL      the game backend, ending with /tracker\n"
+         "  --backend-url URL      the game backend, ending with /tracker (http only to loopback)\n"
          "  --assets DIR           the assets directory\n"
          "  --scene RESOURCE       the first scene (default: Scenes/Main)\n"
          "  --help                 show this text\n"
@@ -58,9 +56,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
        }},
       {"--backend-url",
        [&](const std::string& v) {
-         const bool web = v.rfind("http://", 0) == 0 || v.rfind("https://", 0) == 0;
-         if (!web || !EndsWith(v, "/tracker"))
-           return fmt::format("--backend-url: \"{}\" must be an http(s) URL ending with /tracker", v);
+         // The requests carry the game's secret key: plain http only to a backend on this machine.
+         if (!TarvoGM::TavGmBackendSettings::IsValidTrackerUrl(v))
+           return fmt::format(
+               "--backend-url: \"{}\" must be an https URL ending with /tracker (plain http only to a loopback host)", v);
          o.backendUrl = v;
          return std::string();
        }},

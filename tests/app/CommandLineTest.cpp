@@ -22,6 +22,7 @@ TEST(CommandLine, EveryFlagLandsInItsOption) {
   EXPECT_EQ(r.options.backendUrl, "http://127.0.0.1:8787/tracker");
   EXPECT_EQ(r.options.assetsDir, "a");
   EXPECT_FALSE(r.options.printSave);
+  EXPECT_EQ(app::ParseCommandLine({"--backend-url", "https://gm.example.com/tracker"}).error, "");
 }
 
 TEST(CommandLine, BadInputIsRefusedWithAReason) {
@@ -38,6 +39,8 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
       {{"--quit-after", "2s"}, "2s"},
       {{"--backend-url", "http://127.0.0.1:8787/api"}, "/tracker"},
       {{"--backend-url", "file:///etc/tracker"}, "file:///etc/tracker"},
+      {{"--backend-url", "http://example.com/tracker"}, "loopback"},
+      {{"--backend-url", "http://127.0.0.1@example.com/tracker"}, "loopback"},
       {{"extra"}, "extra"},
   };
   for (const Case& c : cases) {
