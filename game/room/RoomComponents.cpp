@@ -1,0 +1,27 @@
+#include "game/room/RoomComponents.h"
+
+#include "engine/core/ComponentRegistry.h"
+#include "game/room/BoxBehaviour.h"
+#include "game/room/HandController.h"
+#include "game/room/InventoryController.h"
+#include "game/room/ItemBehaviour.h"
+#include "game/room/LocationBehaviour.h"
+#include "game/room/RoomBoxLocationController.h"
+#include "game/room/SellOrKeepMenuBehaviour.h"
+#include "game/room/ShelfController.h"
+
+namespace Game::Scripts {
+
+void RegisterRoomComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<ItemBehaviour>("ItemBehaviour");
+  ComponentRegistry::Register<BoxBehaviour>("BoxBehaviour");
+  ComponentRegistry::Register<InventoryController>("InventoryController");
+  ComponentRegistry::Register<RoomBoxLocationController>("RoomBoxLocationController");
+  ComponentRegistry::Register<LocationBehaviour>("LocationBehaviour");
+  ComponentRegistry::Register<ShelfController>("ShelfController");
+  ComponentRegistry::Register<SellOrKeepMenuBehaviour>("SellOrKeepMenuBehaviour");
+  ComponentRegistry::Register<HandController>("HandController");
+}
+
+}  // namespace Game::Scripts
