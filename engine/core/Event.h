@@ -12,6 +12,7 @@
 // - Raising is re-entrant: a handler may raise the same event again.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -126,6 +127,23 @@ class Connection {
 template <class... Args, class F>
 Connection Connect(Event<Args...>& event, F&& handler) {
   return Connection(event, event.Subscribe(std::forward<F>(handler)));
+}
+
+// The do-after idiom: runs action now when ready() holds, otherwise once, at the first raise of
+// event after which ready() holds; the handler then removes itself. The event must outlive the
+// wait (the events this is used with are static).
+template <class... Args>
+void DoWhenReady(Event<Args...>& event, std::function<bool()> ready, std::function<void()> action) {
+  if (ready()) {
+    action();
+    return;
+  }
+  auto id = std::make_shared<HandlerId>(0);
+  *id = event.Subscribe([&event, id, ready = std::move(ready), action = std::move(action)](Args...) {
+    if (!ready()) return;
+    event.Unsubscribe(*id);
+    action();
+  });
 }
 
 }  // namespace engine

@@ -49,4 +49,23 @@ TEST(Event, ConnectionUnsubscribesWhenDestroyed) {
   EXPECT_FALSE(event.HasHandlers());
 }
 
+TEST(DoWhenReady, RunsNowOrOnceAtTheFirstRaiseThatFindsItReady) {
+  engine::Event<int> changed;
+  bool ready = true;
+  int runs = 0;
+  engine::DoWhenReady(changed, [&] { return ready; }, [&] { ++runs; });
+  EXPECT_EQ(runs, 1);  // already ready: at once, nothing subscribed
+  EXPECT_FALSE(changed.HasHandlers());
+
+  ready = false;
+  engine::DoWhenReady(changed, [&] { return ready; }, [&] { ++runs; });
+  changed.Raise(1);  // raised while still not ready: keeps waiting
+  EXPECT_EQ(runs, 1);
+  ready = true;
+  changed.Raise(2);
+  changed.Raise(3);
+  EXPECT_EQ(runs, 2);  // once, then the handler is gone
+  EXPECT_FALSE(changed.HasHandlers());
+}
+
 }  // namespace
