@@ -11,9 +11,11 @@
 #include "backend/core/TavGmBackendSettings.h"
 #include "backend/core/TavGmConfig.h"
 #include "backend/core/TavGmGameSettings.h"
+#include "backend/live_tune/TavGmLiveTune.h"
 #include "backend/remote_settings/RemoteKeys.h"
 #include "backend/remote_settings/RemoteValueText.h"
 #include "backend/remote_settings/TavGmRemoteSettings.h"
+#include "backend/tracking/TavGmIDFAController.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Device.h"
@@ -105,16 +107,7 @@ void TavGmControllerBase::SetIsInitialized(bool value) {
 }
 
 void TavGmControllerBase::DoAfterInitialized(std::function<void()> action) {
-  if (IsInitialized()) {
-    action();
-    return;
-  }
-  auto id = std::make_shared<engine::HandlerId>(0);
-  *id = Initialized().Subscribe([id, action = std::move(action)] {
-    if (!IsInitialized()) return;
-    Initialized().Unsubscribe(*id);
-    action();
-  });
+  engine::DoWhenReady(Initialized(), [] { return IsInitialized(); }, std::move(action));
 }
 
 void TavGmControllerBase::Reset() {
@@ -179,11 +172,19 @@ void TavGmControllerBase::OnAwake() {
   if (!TavGm::IsCreated())
     TavGm::Create(TavGmGameSettings(StoreId(_gameSettings), _gameSettings.LegacyMarketingEnabled,
                                     _gameSettings.SubscriptionEnabled, _gameSettings.PersistentProgressEnabled));
+  if (TavGmLiveTune* liveTune = TavGm::LiveTune()) {
+    _qualitySettingsHandler =
+        liveTune->QualitySettingsApplied().Subscribe([this](int qualitySetting) { OnQualitySettingsApplied(qualitySetting); });
+    _subscribedLiveTune = liveTune;
+  }
 }
 
-// Nothing is connected to a service yet that could outlive this component: live tune, whose
-// quality event drives OnQualitySettingsApplied, is disconnected here once it is part of the client.
-void TavGmControllerBase::OnDestroy() {}
+// Live tune lives for the whole run and must not call into a destroyed controller.
+void TavGmControllerBase::OnDestroy() {
+  TavGmLiveTune* liveTune = TavGm::LiveTune();
+  if (liveTune != nullptr && liveTune == _subscribedLiveTune) liveTune->QualitySettingsApplied().Unsubscribe(_qualitySettingsHandler);
+  _subscribedLiveTune = nullptr;
+}
 
 void TavGmControllerBase::Start() {
   Log().Debug("Initializing");
@@ -206,8 +207,7 @@ void TavGmControllerBase::Start() {
 }
 
 void TavGmControllerBase::OnInitialized() {
-  // Tracking authorization is asked for here once its controller exists in this program; the
-  // remote switch is already declared so that its value is in place by then.
+  if (_idfaAuthenticationOnInitialize.Value()) TavGmIDFAController::TryToInitiateAuthorization(true, true, nullptr);
   std::optional<bool> updateRequired = IsUpdateRequired();
   if (updateRequired.value_or(false)) {
     Log().Error("Min Client Version requirement does NOT satisfied!");

@@ -29,6 +29,8 @@
 
 namespace TarvoGM {
 
+class TavGmLiveTune;
+
 class TavGmControllerBase : public TarvoUtils::SingletonBehaviour<TavGmControllerBase> {
  public:
   TavGmControllerBase();
@@ -86,6 +88,8 @@ class TavGmControllerBase : public TarvoUtils::SingletonBehaviour<TavGmControlle
   int _initialWidth = 0;   // the resolution before any quality level was applied
   int _initialHeight = 0;
   RemoteSettings::RemoteBool _idfaAuthenticationOnInitialize;
+  TavGmLiveTune* _subscribedLiveTune = nullptr;  // whose QualitySettingsApplied calls OnQualitySettingsApplied
+  engine::HandlerId _qualitySettingsHandler = 0;
 };
 
 }  // namespace TarvoGM

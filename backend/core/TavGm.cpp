@@ -37,6 +37,12 @@ struct State {
   int simulatePlatform = 0;
   TavRemoteSettingsProviderPtr remoteSettings;
   TavGm::RemoteSettingsFactory remoteSettingsFactory;
+  std::shared_ptr<TavGmReporting> reporting;
+  TavGm::ReportingFactory reportingFactory;
+  std::shared_ptr<TavGmLiveTune> liveTune;
+  TavGm::LiveTuneFactory liveTuneFactory;
+  std::shared_ptr<TavGmPlayerProgress> playerProgress;
+  TavGm::PlayerProgressFactory playerProgressFactory;
   std::shared_ptr<engine::net::HttpRequest> inFlight;
   // Bumped by Reset: routines and timers of an earlier generation end without touching state.
   std::uint64_t generation = 1;
@@ -196,8 +202,11 @@ void TavGm::Create(TavGmGameSettings gameSettings) {
   }
   s.created = true;
   s.gameSettings = std::move(gameSettings);
-  // The reporting, live-tune and progress services are created here, in that order, as they are
-  // added; progress receives s.gameSettings.PersistentProgressEnabled.
+  if (s.reportingFactory) s.reporting = s.reportingFactory();
+  if (s.liveTuneFactory) s.liveTune = s.liveTuneFactory();
+  if (s.playerProgressFactory) s.playerProgress = s.playerProgressFactory(s.gameSettings.PersistentProgressEnabled);
+  // Reporting, live tune and progress, in that order, each by the factory its module installed
+  // (a module that installed none is simply absent).
 }
 
 bool TavGm::IsCreated() { return GetState().created; }
@@ -307,12 +316,26 @@ void TavGm::SetRemoteSettingsFactory(RemoteSettingsFactory factory) {
   GetState().remoteSettingsFactory = std::move(factory);
 }
 
+TavGmReporting* TavGm::Reporting() { return GetState().reporting.get(); }
+
+void TavGm::SetReportingFactory(ReportingFactory factory) { GetState().reportingFactory = std::move(factory); }
+
+TavGmLiveTune* TavGm::LiveTune() { return GetState().liveTune.get(); }
+TavGmPlayerProgress* TavGm::PlayerProgress() { return GetState().playerProgress.get(); }
+void TavGm::SetLiveTuneFactory(LiveTuneFactory factory) { GetState().liveTuneFactory = std::move(factory); }
+void TavGm::SetPlayerProgressFactory(PlayerProgressFactory factory) {
+  GetState().playerProgressFactory = std::move(factory);
+}
+
 void TavGm::Reset() {
   State& s = GetState();
   if (s.inFlight) s.inFlight->Abort();
   const std::uint64_t generation = s.generation + 1;
   RemoteSettingsFactory factory = std::move(s.remoteSettingsFactory);
   TavRemoteSettingsProviderPtr provider = std::move(s.remoteSettings);
+  std::shared_ptr<TavGmReporting> reporting = std::move(s.reporting);
+  std::shared_ptr<TavGmLiveTune> liveTune = std::move(s.liveTune);
+  std::shared_ptr<TavGmPlayerProgress> playerProgress = std::move(s.playerProgress);
   s.initialized.Clear();
   s.statusChanged.Clear();
   s.created = false;
@@ -328,6 +351,9 @@ void TavGm::Reset() {
   s.inFlight.reset();
   s.generation = generation;
   s.remoteSettingsFactory = std::move(factory);
+  playerProgress.reset();  // services go in reverse order of creation, once the state is clean
+  liveTune.reset();
+  reporting.reset();  // after the state is clean: its destructor may look at the facade
   provider.reset();  // last: its destructor may look at the facade
 }
 

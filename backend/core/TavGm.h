@@ -48,6 +48,9 @@ namespace RemoteSettings {
 class TavRemoteSettingsProvider;
 }
 using TavRemoteSettingsProviderPtr = std::shared_ptr<RemoteSettings::TavRemoteSettingsProvider>;
+class TavGmReporting;
+class TavGmLiveTune;
+class TavGmPlayerProgress;
 
 class TavGm {
  public:
@@ -89,8 +92,9 @@ class TavGm {
   static InitializedEvent& Initialized();
   static engine::Event<InitializationStatus>& StatusChanged();
 
-  // The facade's constructor: stores the game settings (and, as those Parts arrive, creates the
-  // reporting, live-tune and progress services in that order). A second call is an error, logged.
+  // The facade's constructor: stores the game settings, then creates the reporting, live-tune and
+  // progress services in that order (each whose module installed its factory). A second call is
+  // an error, logged.
   static void Create(TavGmGameSettings gameSettings);
   static bool IsCreated();
 
@@ -127,6 +131,23 @@ class TavGm {
   // Created on first access by the installed factory; nullptr while none is installed.
   static TavRemoteSettingsProviderPtr RemoteSettings();
   static void SetRemoteSettingsFactory(RemoteSettingsFactory factory);
+
+  // Event, session and attribution reporting; made by Create with the factory the reporting
+  // module installs (TavGmReporting::InstallFactory), nullptr before Create or without one.
+  using ReportingFactory = std::function<std::shared_ptr<TavGmReporting>()>;
+  static TavGmReporting* Reporting();
+  static void SetReportingFactory(ReportingFactory factory);
+
+  // Live quality tuning and player progress; made by Create (after reporting, live tune first)
+  // with the factories their modules install (TavGmLiveTune::InstallFactory,
+  // TavGmPlayerProgress::InstallFactory), nullptr before Create or without one. Progress is given
+  // the game settings' PersistentProgressEnabled.
+  using LiveTuneFactory = std::function<std::shared_ptr<TavGmLiveTune>()>;
+  using PlayerProgressFactory = std::function<std::shared_ptr<TavGmPlayerProgress>(bool persistentProgressEnabled)>;
+  static TavGmLiveTune* LiveTune();
+  static TavGmPlayerProgress* PlayerProgress();
+  static void SetLiveTuneFactory(LiveTuneFactory factory);
+  static void SetPlayerProgressFactory(PlayerProgressFactory factory);
 
   // Drops all state, subscribers and the remote-settings provider (tests and tools only).
   static void Reset();
