@@ -1,0 +1,40 @@
+#include "analytics/GameAnalyticsSdk.h"
+
+#include "foundation/log/TavLog.h"
+
+namespace TarvoAnalytics {
+namespace {
+
+const TarvoLog::TavLog& Log() {
+  static const TarvoLog::TavLog log("GameAnalyticsSdk", TarvoLog::DebugLevels::Debug);
+  return log;
+}
+
+}  // namespace
+
+GameAnalyticsSdk& GameAnalyticsSdk::Shared() {
+  static GameAnalyticsSdk sdk;
+  return sdk;
+}
+
+void GameAnalyticsSdk::SetCustomId(std::string_view customId) {
+  _customId = customId;
+  _calls.push_back("SetCustomId(" + _customId + ")");
+  Log().Debug(_calls.back());
+}
+
+void GameAnalyticsSdk::Initialize() {
+  _initialized = true;
+  _calls.emplace_back("Initialize");
+  Log().Debug(_calls.back());
+}
+
+void GameAnalyticsSdk::NewDesignEvent(std::string_view eventId) {
+  _designEvents.emplace_back(eventId);
+  _calls.push_back("NewDesignEvent(" + _designEvents.back() + ")");
+  Log().Debug(_calls.back());
+}
+
+void GameAnalyticsSdk::Reset() { *this = GameAnalyticsSdk(); }
+
+}  // namespace TarvoAnalytics
