@@ -6,7 +6,13 @@
 
 #include <fmt/format.h>
 
+#include "analytics/RegisterAnalyticsComponents.h"
+#include "analytics/facebook/TavFacebookController.h"
+#include "backend/attribution/RegisterAttributionComponents.h"
 #include "backend/core/TavGmBackendSettings.h"
+#include "backend/live_tune/TavGmLiveTune.h"
+#include "backend/progress/TavGmPlayerProgress.h"
+#include "backend/reporting/TavGmReporting.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +27,8 @@
 #include "foundation/log/TavLog.h"
 #include "game/backend/GameBackendComponents.h"
 #include "game/flow/GameFlowComponents.h"
+#include "game/leaderboard/RegisterLeaderboardComponents.h"
+#include "game/room/RoomComponents.h"
 #include "game/screens/RegisterScreenComponents.h"
 #include "navigation/RegisterNavigationComponents.h"
 #include "numbers/ErrorLog.h"
@@ -99,7 +107,14 @@ void RegisterComponents() {
   TarvoNavigation::RegisterNavigationComponents();
   Game::Scripts::RegisterGameFlowComponents();
   Game::Scripts::RegisterScreenComponents();
+  Game::Scripts::RegisterRoomComponents();
+  Protokit::TarvoFakeLeaderboard::RegisterLeaderboardComponents();
+  TarvoGM::TavGmReporting::InstallFactory();  // before the backend controller creates TavGm
+  TarvoGM::TavGmLiveTune::InstallFactory();
+  TarvoGM::TavGmPlayerProgress::InstallFactory();
   TarvoGames::RegisterGameBackendComponents();
+  TarvoAnalytics::RegisterAnalyticsComponents();
+  TarvoGMAppsFlyer::RegisterAttributionComponents();
 }
 
 }  // namespace
@@ -145,6 +160,7 @@ int Application::Run() {
   InstallSignalHandlers();
 
   CreateRuntime();
+  TarvoFacebook::TavFacebookController::Start();
   RegisterComponents();
   OpenWindow();
   LoadFirstScene();

@@ -1,18 +1,56 @@
 #pragma once
-// game/flow/GameController.h — the game's start-up and its saving on pause and quit.
+// game/flow/GameController.h — the game's start-up, the endless cycle between levels, and saving.
 //
-// The one GameController of the first scene loads the player's stats before anything else can
-// read them, and writes the changed ones whenever the application goes to the background or quits
-// (the stat store's own timer covers the time in between).
+// Start-up loads the player's stats before anything else can read them, opens the loading panel
+// and waits for the backend client to be ready (with the backend's settings, the stored copy or
+// the defaults, so the game also starts offline). Then each cycle covers the screen, has the
+// InGameController build the level for the player level, uncovers the screen once it has started,
+// and on GameEnded raises the player level on success (a failed level is replayed), tears the
+// level down and starts the next cycle. Changed stats are written when the application goes to
+// the background or quits; the stat store's own timer covers the time in between.
+#include <functional>
+
+#include "engine/core/Event.h"
 #include "foundation/utils/SingletonBehaviour.h"
 
 namespace Game::Scripts {
 
 class GameController : public TarvoUtils::SingletonBehaviour<GameController> {
+ public:
+  // (isInitialized) raised only when the value changes.
+  static engine::Event<bool>& Initialized();
+  static engine::Event<>& InsufficientFundOccured();
+
+  // True once the backend client is ready and the first level load has begun.
+  static bool IsInitialized();
+  // Runs action at once when initialized, otherwise once on the first Initialized(true).
+  static void DoAfterInitialized(std::function<void()> action);
+  static void InsufficientFunds();
+  // Forgets the initialized state and every subscriber of the static events (tests only).
+  static void Reset();
+
  protected:
   void OnAwake() override;
   void OnApplicationPause(bool paused) override;
   void OnApplicationQuit() override;
+  // Hands `ready` to whatever tells that the backend client has finished its start-up.
+  virtual void WaitForBackend(std::function<void()> ready);
+
+ private:
+  static void SetIsInitialized(bool value);
+  void InitializeGame();
+  void LoadMiniGame();
+  void OnGameStarted();
+  void OnGameEnded(bool success);
+  static void EndCover();
+  // Progress and analytics reporting of the level cycle; see the definitions.
+  void StartProgressTracking();
+  void StopProgressTracking(bool success);
+  void ReportFirstLevelCompleted();
+
+  engine::Connection _gameStarted;
+  engine::Connection _gameEnded;
+  engine::Connection _levelRestarted;
 };
 
 }  // namespace Game::Scripts

@@ -3,7 +3,8 @@
 
 namespace Game::Scripts {
 
-// "GameController"
+// "GameController", "InGameController", "CrossfadeBehaviour", "ConfettiBehaviour",
+// "LevelBehaviour", "TimedLevelBehaviour"
 void RegisterGameFlowComponents();
 
 }  // namespace Game::Scripts

@@ -1,6 +1,9 @@
 #include "game/screens/RegisterScreenComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/screens/InGamePanel.h"
+#include "game/screens/CurrencyElement.h"
+#include "game/screens/GameOverPanel.h"
 #include "game/screens/LoadingIndicator.h"
 #include "game/screens/LoadingPanel.h"
 
@@ -9,6 +12,10 @@ namespace Game::Scripts {
 void RegisterScreenComponents() {
   engine::ComponentRegistry::Register<LoadingPanel>("LoadingPanel");
   engine::ComponentRegistry::Register<LoadingIndicator>("LoadingIndicator");
+  engine::ComponentRegistry::Register<GameOverPanel>("GameOverPanel");
+  engine::ComponentRegistry::Register<CurrencyElement>("CurrencyElement");
+  engine::ComponentRegistry::Register<MovingCoinAnimator>("MovingCoinAnimator");
+  engine::ComponentRegistry::Register<InGamePanel>("InGamePanel");
 }
 
 }  // namespace Game::Scripts

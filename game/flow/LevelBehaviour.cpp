@@ -1,0 +1,49 @@
+#include "game/flow/LevelBehaviour.h"
+
+#include <string>
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/Log.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "foundation/routines/CoroutineController.h"
+#include "game/flow/ConfettiBehaviour.h"
+
+namespace Game::Scripts {
+
+engine::Event<>& LevelBehaviour::Started() {
+  static engine::Event<> event;
+  return event;
+}
+
+engine::Event<bool>& LevelBehaviour::Completed() {
+  static engine::Event<bool> event;
+  return event;
+}
+
+void LevelBehaviour::ReadFields(engine::FieldReader& fields) {
+  const nlohmann::json* value = fields.Raw("skybox");
+  if (value == nullptr) return;
+  std::string error;
+  if (value->is_string()) {
+    _skybox = engine::Material::Load(value->get<std::string>(), &error);
+    if (!_skybox) engine::log::Error(error + "; the level keeps the scene's sky");
+    return;
+  }
+  _skybox = engine::Material::FromJson(*value, fields.File(), &error);
+  if (!_skybox) fields.Fail("skybox", error);
+}
+
+void LevelBehaviour::Initialize(std::function<void()> onInitialized) {
+  Started().Raise();
+  if (_skybox) engine::RenderSettings::SetSkybox(_skybox);
+  if (onInitialized) onInitialized();
+}
+
+void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
+  if (isSuccess) ConfettiBehaviour::Launch();
+  TarvoCoroutine::CoroutineController::DoAfterGivenTime(
+      delayTime, [isSuccess] { Completed().Raise(isSuccess); }, std::nullopt, false, true);
+}
+
+}  // namespace Game::Scripts

@@ -1,0 +1,56 @@
+#include "game/screens/InGamePanel.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/FieldReader.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/screens/MovingCoinAnimator.h"
+#include "game/stats/player/PlayerData.h"
+
+namespace Game::Scripts {
+
+engine::Event<bool>& InGamePanel::LevelRestarted() {
+  static engine::Event<bool> event;
+  return event;
+}
+
+void InGamePanel::ReadFields(engine::FieldReader& fields) {
+  fields.Ref("levelText", _levelText);
+  fields.Ref("endLevelButton", _endLevelButton);
+  fields.Ref("movingCoins", _movingCoins);
+}
+
+void InGamePanel::Open(TarvoNavigation::Models::PanelParamsPtr panelParams) {
+  // Sold items pay out where the coin animator itself sits on the panel.
+  if (MovingCoinAnimator* coins = _movingCoins.Get())
+    coins->SetInitialTransform(coins->GetGameObject().GetComponent<engine::RectTransform>());
+  if (engine::Text* text = _levelText.Get()) text->SetText(fmt::format("LEVEL {0}", PlayerData::Instance().PlayerLevel()));
+  // The run's end, the level's completion and the sale of an item are announced by the level's
+  // own components; their events connect to OnRunnerEnded, OnLevelCompleted and OnItemSold here,
+  // into _subscriptions, so they are held exactly while the panel is open.
+  _subscriptions.clear();
+  SetEndLevelButtonActive(false);  // a new level has not reached the end of its run
+  PanelView::Open(std::move(panelParams));
+}
+
+void InGamePanel::Close() {
+  PanelView::Close();
+  OnClosed();
+  _subscriptions.clear();
+}
+
+void InGamePanel::OnRunnerEnded() { SetEndLevelButtonActive(true); }
+
+void InGamePanel::OnLevelCompleted(bool /*isSuccess*/) { SetEndLevelButtonActive(false); }
+
+void InGamePanel::OnItemSold() {
+  if (MovingCoinAnimator* coins = _movingCoins.Get()) coins->Move();
+}
+
+void InGamePanel::SetEndLevelButtonActive(bool active) {
+  if (engine::GameObject* button = _endLevelButton.Get()) button->SetActive(active);
+}
+
+}  // namespace Game::Scripts
