@@ -312,7 +312,11 @@ TEST_F(GameOverPanelTemplateTest, TheAuthoredPanelPaysThroughItsCurrencyBar) {
   Seconds(0.7);
   EXPECT_EQ(TextOf("TopArea/CurrencyBar/Box/Amount"), "40");
   auto& claim = Get<engine::Button>("NoAdGroup/ClaimButton");
+  // The authored layout shows the leaderboard: the button waits for the player's climb.
+  for (int i = 0; i < 100 && !claim.Interactable(); ++i) Seconds(0.1);
   ASSERT_TRUE(claim.Interactable());
+  ASSERT_NE(root->Find("Leaderboard"), nullptr);
+  EXPECT_TRUE(root->Find("Leaderboard")->ActiveSelf());
   ASSERT_TRUE(claim.Click());
   Seconds(1.8);
   EXPECT_EQ(Data().CurrencyAmount(), 55);

@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiComponents.h"
 #include "foundation/log/TavLog.h"
+#include "game/leaderboard/RegisterLeaderboardComponents.h"
 #include "game/screens/RegisterScreenComponents.h"
 #include "game/stats/PlayerStats.h"
 #include "game/stats/player/PlayerData.h"
@@ -35,6 +36,8 @@ struct ScreensFixture : ::testing::Test {
     engine::RegisterUiComponents();
     TarvoNavigation::RegisterNavigationComponents();
     Game::Scripts::RegisterScreenComponents();
+    // The authored panel hosts the leaderboard table.
+    Protokit::TarvoFakeLeaderboard::RegisterLeaderboardComponents();
     const char* source = std::getenv("BW_SOURCE_DIR");
     engine::Assets::SetRoot(std::string(source == nullptr ? "." : source) + "/assets");
     canvas = &runtime.CreateObject("Canvas");
