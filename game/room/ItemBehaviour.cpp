@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
 
 namespace Game::Scripts {
 
@@ -21,6 +23,12 @@ void ItemBehaviour::Initialize(std::shared_ptr<Scripts::Item> item, engine::Game
   _item = std::move(item);
   _model = model;
   _realItem = std::move(realItem);
+}
+
+void ItemBehaviour::GoBox() {
+  engine::GameObject* box = _box.Get();
+  if (box == nullptr) return;
+  engine::tweens::Move(GetTransform(), box->GetTransform().Position(), GoBoxDuration);
 }
 
 }  // namespace Game::Scripts

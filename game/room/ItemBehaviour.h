@@ -19,6 +19,8 @@ namespace Game::Scripts {
 
 class ItemBehaviour : public engine::Component {
  public:
+  static constexpr float GoBoxDuration = 0.5f;
+
   static engine::Event<Scripts::Item&>& ItemKept();
   static engine::Event<Scripts::Item&>& ItemSold();
 
@@ -28,10 +30,17 @@ class ItemBehaviour : public engine::Component {
   Scripts::Item* Item() const { return _realItem.get(); }
   engine::GameObject* Model() const { return _model.Get(); }
 
+  // The root of the box this item came in; set once the box stands in its room place.
+  engine::GameObject* Box() const { return _box.Get(); }
+  void SetBox(engine::GameObject* box) { _box = box; }
+  // Takes the item back to its box when the box returns to the room undecided.
+  void GoBox();
+
  private:
   std::shared_ptr<Scripts::Item> _item;
   std::shared_ptr<Scripts::Item> _realItem;
   engine::Ref<engine::GameObject> _model;
+  engine::Ref<engine::GameObject> _box;
 };
 
 }  // namespace Game::Scripts

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/tween/Tweens.h"
+#include "game/room/BoxBehaviour.h"
 
 namespace Game::Scripts {
 
@@ -13,7 +15,7 @@ LocationBehaviour* RoomBoxLocationController::GetFreeLocation(bool isMove) {
   // OnAwake may not have run yet when another component asks first.
   _boxLocationStatus.resize(_boxLocations.size(), false);
   for (std::size_t i = 0; i < _boxLocations.size(); ++i) {
-    if (_boxLocationStatus[i]) continue;
+    if (_boxLocationStatus[i] || _boxLocations[i].Get() == nullptr) continue;
     _boxLocationStatus[i] = isMove;
     return _boxLocations[i].Get();
   }
@@ -21,15 +23,47 @@ LocationBehaviour* RoomBoxLocationController::GetFreeLocation(bool isMove) {
 }
 
 bool RoomBoxLocationController::PlaceItem(engine::Transform& item) {
-  if (GetFreeLocation(false) == nullptr) return false;
+  if (!IsFreeLocation()) return false;
   LocationBehaviour* location = GetFreeLocation(true);
-  if (location != nullptr) {
-    item.GetGameObject().SetParent(&location->GetGameObject());
-    item.SetLocalPosition(glm::vec3(0.0f));
-    item.SetLocalScale(glm::vec3(1.0f));
+  item.GetGameObject().SetParent(&location->GetGameObject());
+  engine::tweens::Scale(item, 1.0f, ScaleDuration);
+  engine::tweens::Move(item, location->GetTransform().Position(), MoveDuration);
+  AddItem(item);
+  if (BoxBehaviour* box = item.GetGameObject().GetComponentInChildren<BoxBehaviour>(true)) {
+    box->StartHighLightEffect();
+    // The hand's tape cutting runs at the pace of the room's scale.
+    const engine::GameObject* parent = GetGameObject().Parent();
+    const engine::GameObject* room = parent != nullptr ? parent->Parent() : nullptr;
+    if (room != nullptr) box->SetSize(room->GetTransform().LocalScale().x);
   }
-  _placedItems.emplace_back(&item.GetGameObject());
   return true;
+}
+
+void RoomBoxLocationController::AddItem(engine::Transform& item) {
+  engine::GameObject* box = &item.GetGameObject();
+  if (std::find(_placedItems.begin(), _placedItems.end(), box) != _placedItems.end()) return;
+  _placedItems.emplace_back(box);
+}
+
+void RoomBoxLocationController::RemoveBox(engine::Transform& item) {
+  engine::GameObject* box = &item.GetGameObject();
+  std::erase_if(_placedItems, [box](const auto& placed) { return placed.Get() == box || placed.Get() == nullptr; });
+  StartRoutine(PlaceRoutine());
+}
+
+engine::Routine RoomBoxLocationController::PlaceRoutine() {
+  co_yield engine::WaitForSeconds(SettleDelay);
+  SetPlacedPhysics(true);
+  co_yield engine::WaitForSeconds(SettleDuration);
+  SetPlacedPhysics(false);
+}
+
+void RoomBoxLocationController::SetPlacedPhysics(bool on) {
+  for (const auto& placed : _placedItems) {
+    engine::GameObject* object = placed.Get();
+    if (object == nullptr) continue;
+    if (BoxBehaviour* box = object->GetComponentInChildren<BoxBehaviour>(true)) box->SetKinematic(!on);
+  }
 }
 
 int RoomBoxLocationController::GetFreeLocationCount() const {
@@ -39,9 +73,12 @@ int RoomBoxLocationController::GetFreeLocationCount() const {
   return free;
 }
 
+int RoomBoxLocationController::PlacedCount() const {
+  return static_cast<int>(std::count_if(_placedItems.begin(), _placedItems.end(), [](const auto& box) { return box.Get() != nullptr; }));
+}
+
 bool RoomBoxLocationController::AllLocationIsFree() const {
-  const bool nonePlaced = std::none_of(_placedItems.begin(), _placedItems.end(), [](const auto& box) { return box.Get() != nullptr; });
-  return nonePlaced || GetBoxCapacity() == GetFreeLocationCount();
+  return PlacedCount() == 0 || GetBoxCapacity() == GetFreeLocationCount();
 }
 
 }  // namespace Game::Scripts

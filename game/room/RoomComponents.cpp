@@ -2,7 +2,10 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/room/BoxBehaviour.h"
+#include "game/room/FoamBehaviour.h"
+#include "game/room/FocusPointBehaviour.h"
 #include "game/room/HandController.h"
+#include "game/room/InputController.h"
 #include "game/room/InventoryController.h"
 #include "game/room/ItemBehaviour.h"
 #include "game/room/LocationBehaviour.h"
@@ -16,12 +19,15 @@ void RegisterRoomComponents() {
   using engine::ComponentRegistry;
   ComponentRegistry::Register<ItemBehaviour>("ItemBehaviour");
   ComponentRegistry::Register<BoxBehaviour>("BoxBehaviour");
+  ComponentRegistry::Register<FoamBehaviour>("FoamBehaviour");
+  ComponentRegistry::Register<FocusPointBehaviour>("FocusPointBehaviour");
   ComponentRegistry::Register<InventoryController>("InventoryController");
   ComponentRegistry::Register<RoomBoxLocationController>("RoomBoxLocationController");
   ComponentRegistry::Register<LocationBehaviour>("LocationBehaviour");
   ComponentRegistry::Register<ShelfController>("ShelfController");
   ComponentRegistry::Register<SellOrKeepMenuBehaviour>("SellOrKeepMenuBehaviour");
   ComponentRegistry::Register<HandController>("HandController");
+  ComponentRegistry::Register<InputController>("InputController");
 }
 
 }  // namespace Game::Scripts

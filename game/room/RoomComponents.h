@@ -4,7 +4,8 @@
 namespace Game::Scripts {
 
 // "ItemBehaviour", "BoxBehaviour", "InventoryController", "RoomBoxLocationController",
-// "LocationBehaviour", "ShelfController", "SellOrKeepMenuBehaviour", "HandController"
+// "LocationBehaviour", "ShelfController", "SellOrKeepMenuBehaviour", "HandController",
+// "FoamBehaviour", "FocusPointBehaviour"
 void RegisterRoomComponents();
 
 }  // namespace Game::Scripts

@@ -6,6 +6,10 @@
 #include "game/screens/GameOverPanel.h"
 #include "game/screens/LoadingIndicator.h"
 #include "game/screens/LoadingPanel.h"
+#include "game/screens/DragTutorial.h"
+#include "game/screens/HoldTutorial.h"
+#include "game/screens/TapTutorial.h"
+#include "game/screens/TutorialController.h"
 
 namespace Game::Scripts {
 
@@ -16,6 +20,10 @@ void RegisterScreenComponents() {
   engine::ComponentRegistry::Register<CurrencyElement>("CurrencyElement");
   engine::ComponentRegistry::Register<MovingCoinAnimator>("MovingCoinAnimator");
   engine::ComponentRegistry::Register<InGamePanel>("InGamePanel");
+  engine::ComponentRegistry::Register<TutorialController>("TutorialController");
+  engine::ComponentRegistry::Register<DragTutorial>("DragTutorial");
+  engine::ComponentRegistry::Register<HoldTutorial>("HoldTutorial");
+  engine::ComponentRegistry::Register<TapTutorial>("TapTutorial");
 }
 
 }  // namespace Game::Scripts

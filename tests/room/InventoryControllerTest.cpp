@@ -85,6 +85,7 @@ TEST_F(InventoryControllerTest, LoadsBoxesIntoTheListAndKeptItemsOntoTheShelf) {
   ASSERT_EQ(items.size(), 1u);  // boxes are only built when the room is reached
   EXPECT_EQ(items[0]->Item()->Id(), 4);
   EXPECT_FALSE(items[0]->Item()->IsContainer());
+  runtime.StepFrames(100, 0.02);  // the shelf animates the item into its place
   const engine::Transform& kept = items[0]->GetTransform();
   EXPECT_EQ(kept.LocalScale(), glm::vec3(0.2f));
   EXPECT_EQ(kept.Position(), Shelf().Find("S0")->GetTransform().Position());

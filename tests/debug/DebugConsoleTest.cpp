@@ -1,0 +1,112 @@
+#include "engine/debug_console/DebugConsole.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using engine::DebugConsole;
+using engine::DebugOption;
+using engine::DebugOptionKind;
+
+DebugOption Button(std::string category, std::string name, int sort, std::vector<std::string>* calls) {
+  DebugOption option;
+  option.category = std::move(category);
+  option.name = name;
+  option.sort = sort;
+  option.kind = DebugOptionKind::Button;
+  option.invoke = [calls, name] { calls->push_back(name); };
+  return option;
+}
+
+DebugOption Make(std::string name, DebugOptionKind kind) {
+  DebugOption option;
+  option.category = "C";
+  option.name = std::move(name);
+  option.kind = kind;
+  return option;
+}
+
+std::vector<std::string> Names(const std::vector<const DebugOption*>& options) {
+  std::vector<std::string> names;
+  for (const auto* option : options) names.push_back(option->name);
+  return names;
+}
+
+TEST(DebugConsoleTest, ListsCategoriesInFirstSeenOrderAndOptionsBySortThenRegistration) {
+  DebugConsole console;
+  std::vector<std::string> calls;
+  console.Add(Button("B", "late", 7, &calls));
+  console.Add(Button("A", "a1", INT_MAX, &calls));
+  console.Add(Button("B", "unsorted1", INT_MAX, &calls));
+  console.Add(Button("B", "early", 4, &calls));
+  console.Add(Button("B", "unsorted2", INT_MAX, &calls));
+
+  EXPECT_EQ(console.Categories(), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(Names(console.Options("B")), (std::vector<std::string>{"early", "late", "unsorted1", "unsorted2"}));
+  EXPECT_TRUE(console.Options("missing").empty());
+}
+
+TEST(DebugConsoleTest, InvokesButtonsAndReplacesAnOptionOfTheSameName) {
+  DebugConsole console;
+  std::vector<std::string> calls;
+  console.Add(Button("A", "go", INT_MAX, &calls));
+  EXPECT_TRUE(console.Invoke("A", "go"));
+  EXPECT_FALSE(console.Invoke("A", "missing"));
+  EXPECT_FALSE(console.Invoke("B", "go"));
+
+  DebugOption replacement = Button("A", "go", 1, &calls);
+  replacement.invoke = [&calls] { calls.push_back("replaced"); };
+  console.Add(replacement);
+  EXPECT_EQ(console.Options("A").size(), 1u);
+  EXPECT_TRUE(console.Invoke("A", "go"));
+  EXPECT_EQ(calls, (std::vector<std::string>{"go", "replaced"}));
+}
+
+TEST(DebugConsoleTest, ValuesAreReadFromTheirOwnerAndWrittenOnlyWhenWritable) {
+  DebugConsole console;
+  int number = 3;
+  bool flag = false;
+  std::string text = "first";
+
+  DebugOption value = Make("text", DebugOptionKind::Text);
+  value.readText = [&text] { return text; };
+  DebugOption field = Make("number", DebugOptionKind::Integer);
+  field.readInteger = [&number] { return number; };
+  field.writeInteger = [&number](int v) { number = v; };
+  DebugOption readOnly = Make("fixed", DebugOptionKind::Integer);
+  readOnly.readInteger = [] { return 9; };
+  DebugOption toggle = Make("flag", DebugOptionKind::Toggle);
+  toggle.readToggle = [&flag] { return flag; };
+  toggle.writeToggle = [&flag](bool v) { flag = v; };
+  for (auto* option : {&value, &field, &readOnly, &toggle}) console.Add(*option);
+
+  text = "second";
+  EXPECT_EQ(console.Text("C", "text"), "second");
+  EXPECT_TRUE(console.SetInteger("C", "number", 42));
+  EXPECT_EQ(number, 42);
+  EXPECT_EQ(console.Integer("C", "number"), 42);
+  EXPECT_TRUE(console.SetToggle("C", "flag", true));
+  EXPECT_EQ(console.Toggle("C", "flag"), true);
+
+  EXPECT_TRUE(console.Find("C", "fixed")->IsReadOnly());
+  EXPECT_FALSE(console.SetInteger("C", "fixed", 1));
+  EXPECT_EQ(console.Integer("C", "fixed"), 9);
+  // The wrong kind is refused rather than reinterpreted.
+  EXPECT_EQ(console.Integer("C", "text"), std::nullopt);
+  EXPECT_EQ(console.Text("C", "number"), std::nullopt);
+  EXPECT_FALSE(console.Invoke("C", "number"));
+}
+
+TEST(DebugConsoleTest, VisibilityToggles) {
+  DebugConsole console;
+  EXPECT_FALSE(console.IsVisible());
+  console.ToggleVisible();
+  EXPECT_TRUE(console.IsVisible());
+  console.ToggleVisible();
+  EXPECT_FALSE(console.IsVisible());
+}
+
+}  // namespace
