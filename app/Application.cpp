@@ -30,7 +30,10 @@
 #include "game/leaderboard/RegisterLeaderboardComponents.h"
 #include "game/room/RoomComponents.h"
 #include "game/screens/RegisterScreenComponents.h"
+#include "game/screens/RegisterScreenHelperComponents.h"
+#include "game/debug/DebugConsoleOptions.h"
 #include "navigation/RegisterNavigationComponents.h"
+#include "navigation/common/RegisterCommonComponents.h"
 #include "numbers/ErrorLog.h"
 
 namespace app {
@@ -105,8 +108,11 @@ void RegisterComponents() {
   engine::RegisterRenderComponents();
   engine::RegisterUiComponents();
   TarvoNavigation::RegisterNavigationComponents();
+  Game::TarvoTemplates::UI::Common::Scripts::RegisterCommonComponents();
   Game::Scripts::RegisterGameFlowComponents();
   Game::Scripts::RegisterScreenComponents();
+  Game::Scripts::RegisterScreenHelperComponents();
+  Game::Scripts::DebugConsoleOptions::Current().OnStartup();
   Game::Scripts::RegisterRoomComponents();
   Protokit::TarvoFakeLeaderboard::RegisterLeaderboardComponents();
   TarvoGM::TavGmReporting::InstallFactory();  // before the backend controller creates TavGm
