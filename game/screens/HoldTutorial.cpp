@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
-#include "game/room/InputController.h"
 
 namespace Game::Scripts {
 
@@ -19,17 +18,7 @@ void HoldTutorial::Animate(OnComplete onComplete, const std::string& text, float
   engine::RectTransform* hand = HandImage();
   if (hand != nullptr) hand->GetTransform().SetLocalScale(_initialScale);
 
-  _gestureSubscription.Reset();
-  if (InputController::Exists()) {
-    engine::Ref<HoldTutorial> self(this);
-    _gestureSubscription = engine::Connect(InputController::PointerDown(), [self](glm::vec2 /*press*/) {
-      if (HoldTutorial* hint = self.Get()) {
-        hint->_gestureSubscription.Reset();
-        hint->OnFinish();
-        if (engine::RectTransform* image = hint->HandImage()) image->GetTransform().SetLocalScale(hint->_initialScale);
-      }
-    });
-  }
+  FinishOnNextPress(_initialScale);
 
   if (hand == nullptr) return;
   engine::Transform& handTransform = hand->GetTransform();

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "foundation/routines/CoroutineController.h"
+#include "game/room/InputController.h"
 
 namespace Game::Scripts {
 
@@ -46,5 +47,18 @@ void TutorialBase::Animate(OnComplete onComplete, const std::string& text, float
 }
 
 void TutorialBase::OnFinish() { _isClicked = true; }
+
+void TutorialBase::FinishOnNextPress(glm::vec3 restScale) {
+  _gestureSubscription.Reset();
+  if (!InputController::Exists()) return;
+  engine::Ref<TutorialBase> self(this);
+  _gestureSubscription = engine::Connect(InputController::PointerDown(), [self, restScale](glm::vec2 /*press*/) {
+    if (TutorialBase* hint = self.Get()) {
+      hint->_gestureSubscription.Reset();
+      hint->OnFinish();
+      if (engine::RectTransform* image = hint->HandImage()) image->GetTransform().SetLocalScale(restScale);
+    }
+  });
+}
 
 }  // namespace Game::Scripts

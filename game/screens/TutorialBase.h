@@ -9,6 +9,8 @@
 #include <functional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
@@ -38,6 +40,8 @@ class TutorialBase : public engine::Component {
  protected:
   // Animation speeds must be positive and finite; anything else plays at normal speed.
   static float SafeSpeed(float speedMultiplier);
+  // Tap and hold hints end at the player's next press; the hand then rests at restScale.
+  void FinishOnNextPress(glm::vec3 restScale);
   // The player's gesture that finishes the hint; held until then, or until the next start.
   engine::Connection _gestureSubscription;
 
