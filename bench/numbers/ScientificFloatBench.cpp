@@ -6,39 +6,14 @@
 // allocations_per_op must stay 0 for add, mul and compare.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
 #include "numbers/Extensions.h"
 #include "numbers/ScientificFloat.h"
-
-namespace {
-
-std::atomic<std::uint64_t> allocations{0};
-
-}  // namespace
-
-// Replaced for the whole binary; the timed loops read the count before and after. GCC pairs the
-// inlined malloc and free with new and delete and warns of a mismatch that is not there.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -88,12 +63,12 @@ void RunOperations(benchmark::State& state, Operation operation) {
   const Operands& operands = SharedOperands();
   std::uint64_t allocated = 0;
   for (auto _ : state) {
-    const std::uint64_t before = allocations.load(std::memory_order_relaxed);
+    const std::uint64_t before = static_cast<std::uint64_t>(testing_support::AllocationCount());
     for (int i = 0; i < Operations; ++i) {
       const std::size_t k = static_cast<std::size_t>(i) & (OperandCount - 1);
       operation(operands.a[k], operands.b[k]);
     }
-    allocated += allocations.load(std::memory_order_relaxed) - before;
+    allocated += static_cast<std::uint64_t>(testing_support::AllocationCount()) - before;
   }
   const double ops = static_cast<double>(state.iterations()) * Operations;
   state.counters["allocations_per_op"] = static_cast<double>(allocated) / ops;

@@ -3,35 +3,15 @@
 // one settings commit), both in memory and on a real file.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <new>
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/stats/PlayerStats.h"
 #include "game/stats/player/PlayerData.h"
-
-namespace {
-std::atomic<long long> g_allocations{0};
-}  // namespace
-
-// GCC pairs its own idea of operator new with the free below and warns; the pair is ours and matches.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-// Counts every heap allocation of the process, so a benchmark can report allocations per call.
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "tests/support/AllocationCounter.h"
 
 namespace {
 
@@ -51,13 +31,13 @@ struct LiveStore {
 
 void ReportAllocations(benchmark::State& state, long long before) {
   state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(g_allocations - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(testing_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_PlayerDataGetInt(benchmark::State& state) {
   LiveStore live(engine::SettingsStore::OpenInMemory());
   PlayerData& data = PlayerData::Instance();
-  const long long before = g_allocations;
+  const long long before = testing_support::AllocationCount();
   for (auto _ : state) benchmark::DoNotOptimize(data.CurrencyAmount());
   ReportAllocations(state, before);
 }
@@ -67,7 +47,7 @@ void BM_PlayerDataSetInt(benchmark::State& state) {
   LiveStore live(engine::SettingsStore::OpenInMemory());
   PlayerData& data = PlayerData::Instance();
   std::int32_t amount = 0;
-  const long long before = g_allocations;
+  const long long before = testing_support::AllocationCount();
   for (auto _ : state) {
     data.SetCurrencyAmount(++amount & 1023);  // a real change every time: clamp, store, mark dirty
   }
@@ -77,7 +57,7 @@ BENCHMARK(BM_PlayerDataSetInt);
 
 void SaveAllSevenDirty(benchmark::State& state, LiveStore& live) {
   (void)live;
-  const long long before = g_allocations;
+  const long long before = testing_support::AllocationCount();
   for (auto _ : state) {
     for (const auto& entry : PlayerData::Stats().Entries()) entry.stat->SetIsDirty(true);
     VelStats::PlayerStats::SaveDirtyStats();

@@ -2,59 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
-#include <cstdlib>
-#include <new>
 
 #include "engine/core/GameObject.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/tween/TweenFixture.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-// The sanitizers bring operators of their own, which must not be mixed with these.
-#if defined(__SANITIZE_ADDRESS__)
-#define BW_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define BW_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef BW_COUNT_ALLOCATIONS
-#define BW_COUNT_ALLOCATIONS 1
-#endif
-
-#if BW_COUNT_ALLOCATIONS
-// GCC pairs the replaced operators with malloc and free across inlining and warns, wrongly.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic pop
-#endif
-#endif  // BW_COUNT_ALLOCATIONS
 
 namespace {
 
 namespace tweens = engine::tweens;
 
 long AllocationsOver(engine::Runtime& runtime, int frames) {
-  const long before = g_allocations.load();
+  const long before = static_cast<long>(testing_support::AllocationCount());
   runtime.StepFrames(frames, 0.05);
-  return g_allocations.load() - before;
+  return static_cast<long>(testing_support::AllocationCount()) - before;
 }
 
 TEST(FrameAllocation, RunningTweensAllocateNothingPerFrame) {
-  if (!BW_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocations are not counted under the sanitizers";
+  if (!testing_support::AllocationsCounted()) GTEST_SKIP() << "allocations are not counted under the sanitizers";
   long withoutTweens = 0;
   {
     engine::Runtime runtime{tween_test::VirtualClock()};
