@@ -5,6 +5,7 @@
 // in a temporary assets folder. Every step of the cycle is written to `events`.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -71,8 +72,9 @@ struct FlowScene : ::testing::Test {
     S::GameController::Reset();
     S::RegisterGameFlowComponents();
     TarvoLog::TavLog::SetIsDebugModeOn(true);
-    assets = std::filesystem::temp_directory_path() /
-             fmt::format("bw-flow-{}-{}", ::testing::UnitTest::GetInstance()->random_seed(), reinterpret_cast<std::uintptr_t>(this));
+    // A directory of its own: ctest runs the cases of this binary as parallel processes.
+    std::string pattern = (std::filesystem::temp_directory_path() / "bw-flow-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) assets = pattern;
     std::filesystem::create_directories(assets / "Levels");
     engine::Assets::SetRoot(assets.string());
     engine::Assets::ClearCache();
