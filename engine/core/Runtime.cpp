@@ -31,7 +31,18 @@ Runtime::~Runtime() {
   _routines.StopAll();
   // Tear down root by root so that OnDisable/OnDestroy see a consistent tree.
   while (!_roots.empty()) RemoveObject(*_roots.back());
+  DestroyServices();
   g_current = nullptr;
+}
+
+void Runtime::DestroyServices() {
+  // Newest first: a service may use an older one while it goes (physics bodies and their world).
+  // A service made while another is destroyed joins the queue and goes too.
+  while (!_services.empty()) {
+    ServiceSlot slot = _services.back();
+    _services.pop_back();
+    slot.destroy(slot.object);
+  }
 }
 
 Runtime& Runtime::Current() {

@@ -4,6 +4,11 @@
 // One Runtime exists at a time and is reachable through Runtime::Current(); it is created by the
 // executable (or by a test) and tears the whole scene down when destroyed.
 //
+// Per-run services (the tween runner, UI routing, input state, caches, the physics world, ...)
+// live in the Runtime's typed slots: Service<T>() makes one on first use and the Runtime destroys
+// them after its scene, newest first. Nothing per-run is process-wide, so two Runtimes made one
+// after the other share no state.
+//
 // The frame, in order:
 //   1. time advances (real clock, or by what Step() is given on the virtual clock)
 //   2. Start of components created since the last frame
@@ -20,6 +25,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -109,6 +116,28 @@ class Runtime {
 
   RoutineHost& Routines() { return _routines; }
 
+  // --- per-run services ---
+  // The one T of this run, made on first use with T(Runtime&) or T(). Services are destroyed
+  // after the scene (components may still use them in OnDestroy), in reverse order of creation.
+  template <class T>
+  T& Service() {
+    if (T* found = FindService<T>()) return *found;
+    T* made = nullptr;
+    if constexpr (std::is_constructible_v<T, Runtime&>)
+      made = new T(*this);
+    else
+      made = new T();
+    _services.push_back(ServiceSlot{std::type_index(typeid(T)), made, [](void* p) { delete static_cast<T*>(p); }});
+    return *made;
+  }
+  // The service when it exists, without making it (for code that runs during teardown).
+  template <class T>
+  T* FindService() const {
+    for (const ServiceSlot& slot : _services)
+      if (slot.type == std::type_index(typeid(T))) return static_cast<T*>(slot.object);
+    return nullptr;
+  }
+
   // --- time (read through engine::Time) ---
   struct Clock {
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
@@ -135,8 +164,16 @@ class Runtime {
   void Broadcast(const std::function<void(Component&)>& call);
   std::unique_ptr<GameObject> Detach(GameObject& object);
 
+  struct ServiceSlot {
+    std::type_index type;
+    void* object;
+    void (*destroy)(void*);
+  };
+  void DestroyServices();
+
   RuntimeOptions _options;
   Clock _clock;
+  std::vector<ServiceSlot> _services;  // creation order
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _components;        // every live component, in creation order
   std::vector<Ref<Component>> _pendingStart;

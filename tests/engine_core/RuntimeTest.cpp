@@ -141,4 +141,46 @@ TEST_F(RuntimeTest, TimeScaleAffectsScaledTimeOnlyAndFixedStepsCatchUp) {
   EXPECT_EQ(fixedSteps, 25);  // 0.5 s of game time in steps of 0.02 s
 }
 
+std::vector<std::string> g_serviceJournal;
+
+struct FirstService {
+  FirstService() { g_serviceJournal.push_back("make first"); }
+  ~FirstService() { g_serviceJournal.push_back("destroy first"); }
+  int value = 0;
+};
+
+struct SecondService {
+  explicit SecondService(engine::Runtime& runtime) : runtime(runtime) { g_serviceJournal.push_back("make second"); }
+  ~SecondService() {
+    g_serviceJournal.push_back(runtime.FindService<FirstService>() ? "destroy second, first alive" : "destroy second alone");
+  }
+  engine::Runtime& runtime;
+};
+
+class ServiceUser : public engine::Component {
+ protected:
+  void OnDestroy() override {
+    bool alive = engine::Runtime::Current().FindService<SecondService>() != nullptr;
+    g_serviceJournal.push_back(alive ? "scene gone, services alive" : "scene gone after its services");
+  }
+};
+
+TEST(RuntimeServiceTest, MadeOnceDestroyedAfterTheSceneNewestFirstAndNotSharedWithTheNextRuntime) {
+  g_serviceJournal.clear();
+  {
+    engine::Runtime runtime{{.clock = engine::ClockMode::Virtual}};
+    EXPECT_EQ(runtime.FindService<FirstService>(), nullptr);
+    runtime.Service<FirstService>().value = 7;
+    runtime.Service<SecondService>();
+    EXPECT_EQ(runtime.Service<FirstService>().value, 7);
+    runtime.CreateObject("A").AddComponent<ServiceUser>();
+    runtime.Step(kFrame);
+  }
+  EXPECT_EQ(g_serviceJournal, (std::vector<std::string>{"make first", "make second", "scene gone, services alive",
+                                                          "destroy second, first alive", "destroy first"}));
+  engine::Runtime next{{.clock = engine::ClockMode::Virtual}};
+  EXPECT_EQ(next.FindService<FirstService>(), nullptr);
+  EXPECT_EQ(next.Service<FirstService>().value, 0);
+}
+
 }  // namespace
