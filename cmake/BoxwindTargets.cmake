@@ -1,6 +1,10 @@
 # Shared compile settings and the two helpers every module uses:
-#   bw_module(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...])  a static library per module folder
+#   bw_module(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [COMPONENT <name>] [HEADERS_EXCLUDE <dir>...])
+#                                                                   a static library per module folder,
+#                                                                   installed with its package component
 #   bw_test(<target> SOURCES ... DEPS ...)                         a GoogleTest binary registered with CTest
+
+include(BoxwindPackage)
 
 add_library(bw_settings INTERFACE)
 target_compile_options(bw_settings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
@@ -40,11 +44,15 @@ function(bw_add_subdirectories)
 endfunction()
 
 function(bw_module target)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COMPONENT" "SOURCES;DEPS;PRIVATE_DEPS;HEADERS_EXCLUDE" ${ARGN})
   add_library(${target} STATIC ${ARG_SOURCES})
-  # A module's public headers sit at the repository root path (#include "foundation/log/TavLog.h").
-  target_include_directories(${target} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${target} PUBLIC bw_settings ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  # A module's public headers sit at the repository root path (#include "foundation/log/TavLog.h"),
+  # and at the same path under include/boxwind/ once installed.
+  target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${CMAKE_SOURCE_DIR}>
+                                              $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/boxwind>)
+  # Our warning and sanitizer switches reach our own dependents, not an installed package's users.
+  target_link_libraries(${target} PUBLIC $<BUILD_INTERFACE:bw_settings> ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  bw_package_module(${target} "${ARG_COMPONENT}" "${ARG_HEADERS_EXCLUDE}")
 endfunction()
 
 # Sets the variables the tests read (see tests/support/TestEnvironment.cpp). An object library,
