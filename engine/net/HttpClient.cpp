@@ -1,7 +1,12 @@
 #include "engine/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -19,9 +24,19 @@ void InitCurlOnce() {
   });
 }
 
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Lives in the runtime's service slots: when the runtime goes, the shared client must stop
+// reading a clock that no longer exists.
+struct SharedClientOnRuntimeClock {
+  ~SharedClientOnRuntimeClock() { HttpClient::Shared().SetClock({}); }
+};
+
 }  // namespace
 
-HttpClient::HttpClient() {
+HttpClient::HttpClient(Clock clock) : _clock(std::move(clock)) {
   InitCurlOnce();
   _multi = curl_multi_init();
   if (_multi == nullptr) log::Error("Cannot create the HTTP client");
@@ -31,7 +46,7 @@ HttpClient::~HttpClient() {
   // Take the map first: failing a request may release the last reference to it.
   auto inFlight = std::move(_inFlight);
   _inFlight.clear();
-  for (auto& [raw, request] : inFlight) {
+  for (auto& [raw, entry] : inFlight) {
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(raw->_easy));
     // No log line: the shared client dies during static destruction, possibly after the log.
     raw->Fail("Request aborted: HTTP client shut down", false);
@@ -60,16 +75,38 @@ bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
     request->Fail("Cannot start the HTTP transfer");
     return false;
   }
-  _inFlight.emplace(request.get(), request);
+  const double now = Now();
+  const double timeout = request->TimeoutSeconds();
+  const double deadline = timeout > 0.0 ? now + timeout : std::numeric_limits<double>::infinity();
+  _inFlight.emplace(request.get(), InFlight{request, now, deadline});
   return true;
 }
 
 engine::HandlerId HttpClient::AttachToFrameLoop(engine::Runtime& runtime) {
+  Shared().SetClock([&runtime] { return runtime.GetClock().unscaledTime; });
+  runtime.Service<SharedClientOnRuntimeClock>();
   return runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [] { Shared().Update(); });
 }
 
+void HttpClient::SetClock(Clock clock) {
+  const double before = Now();
+  _clock = std::move(clock);
+  const double shift = Now() - before;
+  for (auto& [raw, entry] : _inFlight) {
+    entry.sentAt += shift;
+    entry.deadline += shift;
+  }
+}
+
+double HttpClient::Now() const { return _clock ? _clock() : SteadySeconds(); }
+
 void HttpClient::Update() {
   if (_multi == nullptr || _inFlight.empty()) return;
+  CompleteFinished();
+  EndOverdue();
+}
+
+void HttpClient::CompleteFinished() {
   auto* multi = static_cast<CURLM*>(_multi);
   int running = 0;
   curl_multi_perform(multi, &running);
@@ -85,10 +122,24 @@ void HttpClient::Update() {
     auto* raw = reinterpret_cast<HttpRequest*>(privateData);
     auto found = _inFlight.find(raw);
     if (found == _inFlight.end()) continue;
-    std::shared_ptr<HttpRequest> request = std::move(found->second);
+    std::shared_ptr<HttpRequest> request = std::move(found->second.request);
     _inFlight.erase(found);
     curl_multi_remove_handle(multi, easy);
     request->Complete(code);
+  }
+}
+
+void HttpClient::EndOverdue() {
+  const double now = Now();
+  std::vector<InFlight> overdue;
+  for (const auto& [raw, entry] : _inFlight)
+    if (now >= entry.deadline) overdue.push_back(entry);
+  // Earliest deadline first, so the log reads the same in every run.
+  std::sort(overdue.begin(), overdue.end(), [](const InFlight& a, const InFlight& b) { return a.deadline < b.deadline; });
+  for (const InFlight& entry : overdue) {
+    Remove(entry.request.get());
+    const auto waitedMs = static_cast<long long>(std::floor((now - entry.sentAt) * 1000.0 + 0.5));
+    entry.request->Fail(fmt::format("Operation timed out after {0} milliseconds", waitedMs));
   }
 }
 
@@ -99,7 +150,7 @@ void HttpClient::Remove(HttpRequest* request) {
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(request->_easy));
   }
   // The caller keeps the request alive; dropping our reference here may not destroy it.
-  auto keep = std::move(found->second);
+  auto keep = std::move(found->second.request);
   _inFlight.erase(found);
   request->_client = nullptr;
 }

@@ -1,13 +1,20 @@
 #pragma once
 // engine/net/HttpClient.h — runs HTTP requests on libcurl's multi interface, one step per frame.
 //
-// Update() never blocks: it moves every transfer along as far as the sockets allow and completes
-// the requests that finished. The frame loop calls Shared().Update() once per frame; routines
-// poll their request's IsDone() in the same frame.
+// Update() never blocks: it moves every transfer along as far as the sockets allow, completes
+// the requests that finished and ends those whose time-out has passed. The frame loop calls
+// Shared().Update() once per frame; routines poll their request's IsDone() in the same frame.
+//
+// Time-outs are measured against the client's clock, not by libcurl: a client driven by a
+// runtime's frame loop measures them in the runtime's unscaled time, so on a virtual clock a 10 s
+// time-out passes when 10 s of frames have been stepped, exactly, and costs no real time. A client
+// of its own (tools, set-up code) uses the steady real clock. An answer that has arrived wins over
+// a time-out that passes in the same Update().
 //
 // Everything runs on the main thread; nothing here takes a lock. Destroying a client with
 // requests in flight ends each of them with an error, so their holders still see IsDone().
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -23,7 +30,11 @@ class HttpRequest;
 
 class HttpClient {
  public:
-  HttpClient();
+  // Seconds on some monotonic clock; only differences matter.
+  using Clock = std::function<double()>;
+
+  // An empty clock means the steady real clock.
+  explicit HttpClient(Clock clock = {});
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -36,19 +47,33 @@ class HttpClient {
   bool Send(const std::shared_ptr<HttpRequest>& request);
   // Advances all transfers without blocking; call once per frame.
   void Update();
-  // Makes the runtime's frame loop advance the shared client (early in each frame, with input).
-  // Returns the hook id; the hook goes away with the runtime.
+  // Makes the runtime's frame loop advance the shared client (early in each frame, with input)
+  // and measure its time-outs in the runtime's unscaled time. Returns the hook id; the hook goes
+  // away with the runtime, and the shared client then returns to the real clock.
   static engine::HandlerId AttachToFrameLoop(engine::Runtime& runtime);
+
+  // Requests in flight keep the time they had left on the old clock.
+  void SetClock(Clock clock);
 
   std::size_t InFlightCount() const { return _inFlight.size(); }
 
  private:
   friend class HttpRequest;
 
+  struct InFlight {
+    std::shared_ptr<HttpRequest> request;
+    double sentAt = 0;    // on the client's clock
+    double deadline = 0;  // on the client's clock; infinite without a time-out
+  };
+
+  double Now() const;
+  void CompleteFinished();
+  void EndOverdue();
   void Remove(HttpRequest* request);  // takes an aborted request out of the multi handle
 
   void* _multi = nullptr;  // CURLM
-  std::unordered_map<HttpRequest*, std::shared_ptr<HttpRequest>> _inFlight;
+  Clock _clock;
+  std::unordered_map<HttpRequest*, InFlight> _inFlight;
 };
 
 }  // namespace engine::net

@@ -3,8 +3,6 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
-#include <cmath>
-
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 
@@ -29,10 +27,7 @@ bool SetupTransfer(CURL* easy, HttpRequest& request, const std::string& body, cu
   // Signals would interrupt the game's own threads; the threaded resolver needs none.
   set(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L));
   set(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer));
-  if (request.TimeoutSeconds() > 0.0) {
-    auto ms = static_cast<long>(std::llround(request.TimeoutSeconds() * 1000.0));
-    set(curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, ms < 1 ? 1L : ms));
-  }
+  // No CURLOPT_TIMEOUT_MS: the client ends overdue requests against its own clock.
   return ok;
 }
 

@@ -34,7 +34,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   HttpRequest(const HttpRequest&) = delete;
   HttpRequest& operator=(const HttpRequest&) = delete;
 
-  // Both setters only take effect before Send(). A time-out of 0 or less means none.
+  // Both setters only take effect before Send(). A time-out of 0 or less means none; the client
+  // that sends the request measures it on its clock (HttpClient.h).
   void SetTimeoutSeconds(double seconds) { _timeoutSeconds = seconds; }
   void SetMaxBodyBytes(std::size_t bytes) { _maxBodyBytes = bytes; }
 
@@ -48,7 +49,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   long StatusCode() const { return _statusCode; }    // 0 without a complete answer
   const std::string& Text() const { return _body; }  // the answer's body; empty on failure
   const std::string& Error() const { return _error; } // transport error, empty when none
-  // Time from Send() to completion, for diagnostics.
+  // Real time from Send() to completion, for diagnostics.
   std::chrono::steady_clock::duration Elapsed() const { return _finishedAt - _sentAt; }
 
   // Ends the request now with the error "Request aborted"; does nothing once it is done.

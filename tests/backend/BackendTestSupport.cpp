@@ -69,9 +69,12 @@ nlohmann::json BackendTest::PostNow(const std::string& url,
   auto request = engine::net::HttpRequest::Post(url, std::move(form));
   request->SetTimeoutSeconds(5);
   request->SetMaxBodyBytes(16 * 1024 * 1024);
-  engine::net::HttpClient::Shared().Send(request);
+  // A client of its own, on the real clock: the shared one measures time on the virtual clock,
+  // which stands still here.
+  engine::net::HttpClient client;
+  client.Send(request);
   while (!request->IsDone()) {
-    engine::net::HttpClient::Shared().Update();
+    client.Update();
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return nlohmann::json::parse(request->Text(), nullptr, false);

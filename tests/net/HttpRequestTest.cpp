@@ -12,6 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "tests/net/LoopbackServer.h"
 
@@ -134,27 +135,66 @@ TEST_F(HttpRequestTest, RedirectIsReportedAndNotFollowed) {
   ASSERT_TRUE(Pump(*request));
   EXPECT_EQ(request->StatusCode(), 302);
   EXPECT_EQ(request->Text(), "see other");
-  std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(server.Requests().size(), 1u) << "the form must not be re-sent to the Location";
+  // A followed redirect would reach the server before this sentinel does.
+  auto sentinel = Send(server.Url("/sentinel"));
+  ASSERT_TRUE(Pump(*sentinel));
+  std::vector<std::string> paths;
+  for (const ReceivedRequest& seen : server.Requests()) paths.push_back(seen.path);
+  EXPECT_EQ(paths, (std::vector<std::string>{"/moved", "/sentinel"})) << "the form must not be re-sent to the Location";
 }
 
-TEST_F(HttpRequestTest, TimeOutEndsTheRequestCloseToTheSetTime) {
-  LoopbackServer server([](const ReceivedRequest& seen) {
-    return CannedAnswer{200, "late", {}, seen.path == "/slow" ? 3000 : 100};
-  });
-  auto slow = Send(server.Url("/slow"), {}, 0.25);
-  ASSERT_TRUE(Pump(*slow));
-  EXPECT_FALSE(slow->IsTransportOk());
-  EXPECT_EQ(slow->StatusCode(), 0);
-  EXPECT_EQ(slow->Text(), "");
-  EXPECT_NE(slow->Error().find("timed out"), std::string::npos) << slow->Error();
-  EXPECT_GE(slow->Elapsed(), 245ms);
-  EXPECT_LE(slow->Elapsed(), 600ms);
+// The server holds "/held" until it stops; everything else is answered at once.
+CannedAnswer HoldingServer(const ReceivedRequest& seen) {
+  return CannedAnswer{200, "answered", {}, seen.path == "/held" ? 60000 : 0};
+}
 
-  auto inTime = Send(server.Url("/ok"), {}, 2.0);
-  ASSERT_TRUE(Pump(*inTime));
-  EXPECT_TRUE(inTime->IsTransportOk()) << inTime->Error();
-  EXPECT_EQ(inTime->Text(), "late");
+TEST_F(HttpRequestTest, TimeOutIsMeasuredOnTheClientsClock) {
+  LoopbackServer server(HoldingServer);
+  double now = 100.0;
+  HttpClient manual([&now] { return now; });
+  auto send = [&](const std::string& path, double timeoutSeconds) {
+    auto request = HttpRequest::Post(server.Url(path), {});
+    request->SetTimeoutSeconds(timeoutSeconds);
+    EXPECT_TRUE(manual.Send(request));
+    return request;
+  };
+  auto held = send("/held", 5.0);
+  auto untimed = send("/held", 0.0);
+  // The clock stands still, so even a 1 ms time-out leaves room for a real answer.
+  auto answered = send("/ok", 0.001);
+  const auto end = std::chrono::steady_clock::now() + 5s;
+  while (!answered->IsDone() && std::chrono::steady_clock::now() < end) {
+    manual.Update();
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(answered->IsTransportOk()) << answered->Error();
+  EXPECT_EQ(answered->Text(), "answered");
+
+  now = 104.999;
+  manual.Update();
+  EXPECT_FALSE(held->IsDone());
+  now = 105.0;
+  manual.Update();
+  ASSERT_TRUE(held->IsDone());
+  EXPECT_FALSE(held->IsTransportOk());
+  EXPECT_EQ(held->StatusCode(), 0);
+  EXPECT_EQ(held->Text(), "");
+  EXPECT_EQ(held->Error(), "Operation timed out after 5000 milliseconds");
+
+  now = 1e9;
+  manual.Update();
+  EXPECT_FALSE(untimed->IsDone()) << "a request without a time-out waits as long as it takes";
+  EXPECT_EQ(manual.InFlightCount(), 1u);
+}
+
+TEST_F(HttpRequestTest, RealClockTimeOutSmokeTestWithWideBounds) {
+  LoopbackServer server(HoldingServer);
+  auto held = Send(server.Url("/held"), {}, 0.2);
+  ASSERT_TRUE(Pump(*held));
+  EXPECT_FALSE(held->IsTransportOk());
+  EXPECT_NE(held->Error().find("timed out"), std::string::npos) << held->Error();
+  EXPECT_GE(held->Elapsed(), 150ms);
+  EXPECT_LT(held->Elapsed(), 4s);
 }
 
 TEST_F(HttpRequestTest, RefusedConnectionIsATransportError) {
@@ -266,6 +306,32 @@ TEST(HttpClientFrameLoop, AttachedRuntimeDeliversAnswersWithoutAnyonePolling) {
   }
   EXPECT_TRUE(request->IsDone());
   EXPECT_EQ(request->Text(), "pumped");
+  engine::log::SetStderrEnabled(true);
+}
+
+TEST(HttpClientFrameLoop, TimeOutsRunOnTheRuntimesUnscaledTime) {
+  engine::log::SetStderrEnabled(false);
+  LoopbackServer server(HoldingServer);
+  {
+    engine::Runtime runtime{{.clock = engine::ClockMode::Virtual}};
+    HttpClient::AttachToFrameLoop(runtime);
+    engine::Time::SetTimeScale(0);  // game time stands still; time-outs must not
+    auto held = HttpRequest::Post(server.Url("/held"), CommonForm());
+    held->SetTimeoutSeconds(5.0);
+    ASSERT_TRUE(HttpClient::Shared().Send(held));
+    runtime.StepFrames(49, 0.1);
+    EXPECT_FALSE(held->IsDone());
+    runtime.StepFrames(2, 0.1);
+    ASSERT_TRUE(held->IsDone());
+    EXPECT_NE(held->Error().find("timed out"), std::string::npos) << held->Error();
+  }
+  // Without the runtime the shared client is back on the real clock: a long time-out is not over.
+  auto later = HttpRequest::Post(server.Url("/held"), CommonForm());
+  later->SetTimeoutSeconds(60.0);
+  ASSERT_TRUE(HttpClient::Shared().Send(later));
+  HttpClient::Shared().Update();
+  EXPECT_FALSE(later->IsDone());
+  later->Abort();
   engine::log::SetStderrEnabled(true);
 }
 
