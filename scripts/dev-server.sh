@@ -1,5 +1,6 @@
 # Sourced by the scripts that need the development backend beside them.
-#   start_dev_server BIN_DIR DB LOG   starts build/bin/gm-dev-server on a free loopback port; sets
+#   start_dev_server BIN_DIR DB LOG [FLAGS...]
+#                                     starts build/bin/gm-dev-server on a free loopback port; sets
 #                                     dev_server_pid and dev_server_address (host:port), or leaves
 #                                     the address empty when the server did not come up
 #   stop_dev_server                   stops it again (safe to call twice)
@@ -8,9 +9,10 @@ dev_server_address=""
 
 start_dev_server() {
   local bin=$1 db=$2 log=$3 port_file
+  shift 3
   port_file=$(mktemp)
   # Port 0 picks a free port; the server prints it first thing.
-  "$bin/gm-dev-server" --port 0 --print-port --db "$db" >"$port_file" 2>"$log" &
+  "$bin/gm-dev-server" --port 0 --print-port --db "$db" "$@" >"$port_file" 2>"$log" &
   dev_server_pid=$!
   for _ in $(seq 50); do
     grep -q '^listening ' "$port_file" && break
