@@ -79,6 +79,15 @@ void InstallSignalHandlers() {
   sigaction(SIGUSR2, &resume, nullptr);
 }
 
+void WarnAboutAShortSecretKey() {
+  using TarvoGM::TavGmBackendSettings;
+  const std::size_t length = TavGmBackendSettings::Current().SecretKey.size();
+  if (length >= TavGmBackendSettings::RecommendedSecretLength) return;
+  engine::log::Warning(fmt::format("The backend secret key has {0} characters, fewer than the recommended {1}; set a "
+                                   "longer one in backend/gm-config.json or BOXWIND_GM_SECRET",
+                                   length, TavGmBackendSettings::RecommendedSecretLength));
+}
+
 std::filesystem::path SettingsPath() { return engine::DataDirectory() / "settings.db"; }
 
 }  // namespace
@@ -162,6 +171,7 @@ int Application::Run() {
   Halvek::FloatingPoint::ErrorLog::SetSink([](const std::string& line) { engine::log::Error(line); });
   if (!_options.assetsDir.empty()) engine::Assets::SetRoot(_options.assetsDir);
   if (!_options.backendUrl.empty()) TarvoGM::TavGmBackendSettings::SetTrackerUrlOverride(_options.backendUrl);
+  WarnAboutAShortSecretKey();
   OpenSettings();
   InstallSignalHandlers();
 

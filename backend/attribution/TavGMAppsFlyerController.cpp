@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "backend/controller/TavGmControllerBase.h"
+#include "backend/core/OutsideLog.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "backend/reporting/TavGmReporting.h"
@@ -107,7 +108,7 @@ void TavGMAppsFlyerController::SendLevelReachedEvent(int levelReached) {
 
 void TavGMAppsFlyerController::onConversionDataSuccess(const std::string& conversionData) {
   AppsFlyerSdk& sdk = AppsFlyerSdk::Shared();
-  Log().Debug("didReceiveConversionData", conversionData);
+  TarvoGM::OutsideLog::Debug(Log(), "didReceiveConversionData", conversionData);
   Log().Debug("AppsFlyerId: " + sdk.GetAppsFlyerId());
 
   TarvoGM::JsonDictionary data = AppsFlyerSdk::CallbackStringToDictionary(conversionData);
@@ -146,16 +147,16 @@ void TavGMAppsFlyerController::SetIsDeeplinkCheckCompleted(bool value) {
 }
 
 void TavGMAppsFlyerController::onConversionDataFail(const std::string& error) {
-  Log().Debug("didReceiveConversionDataWithError", error);
+  TarvoGM::OutsideLog::Debug(Log(), "didReceiveConversionDataWithError", error);
 }
 
 void TavGMAppsFlyerController::onAppOpenAttribution(const std::string& attributionData) {
-  Log().Debug("onAppOpenAttribution", attributionData);
+  TarvoGM::OutsideLog::Debug(Log(), "onAppOpenAttribution", attributionData);
   AppsFlyerSdk::CallbackStringToDictionary(attributionData);  // read as the SDK reads it; not used further
 }
 
 void TavGMAppsFlyerController::onAppOpenAttributionFailure(const std::string& error) {
-  Log().Debug("onAppOpenAttributionFailure", error);
+  TarvoGM::OutsideLog::Debug(Log(), "onAppOpenAttributionFailure", error);
 }
 
 // Only where a prompt exists: reports the user's decision with the A/B values of this run.

@@ -1,7 +1,7 @@
 #include "backend/core/SecretRedaction.h"
 
 #include <algorithm>
-#include <vector>
+#include <cctype>
 
 #include "engine/net/HttpForm.h"
 
@@ -13,9 +13,28 @@ std::vector<std::string>& Secrets() {
   return secrets;
 }
 
-void ReplaceAll(std::string& text, const std::string& secret) {
-  for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
-    text.replace(at, secret.size(), "***");
+// A character that could continue the secret, so a match next to it is part of a longer word.
+bool CanBePartOf(char c, std::string_view secret) {
+  return std::isalnum(static_cast<unsigned char>(c)) != 0 || secret.find(c) != std::string_view::npos;
+}
+
+bool IsWholeToken(std::string_view text, std::size_t at, std::string_view secret) {
+  const std::size_t end = at + secret.size();
+  if (at > 0 && CanBePartOf(text[at - 1], secret)) return false;
+  return end >= text.size() || !CanBePartOf(text[end], secret);
+}
+
+std::string ReplaceTokens(std::string_view text, std::string_view secret) {
+  std::string out;
+  std::size_t copied = 0;
+  for (std::size_t at = text.find(secret); at != std::string_view::npos; at = text.find(secret, at + 1)) {
+    if (at < copied || !IsWholeToken(text, at, secret)) continue;
+    out.append(text.substr(copied, at - copied));
+    out.append(SecretRedaction::Mask);
+    copied = at + secret.size();
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace
@@ -26,13 +45,14 @@ void SecretRedaction::Register(std::string_view secret) {
   for (std::string form : {std::string(secret), engine::net::HttpForm::EncodeComponent(secret)}) {
     if (std::find(secrets.begin(), secrets.end(), form) == secrets.end()) secrets.push_back(std::move(form));
   }
-  // Longest first, so a secret that contains another is replaced whole.
   std::sort(secrets.begin(), secrets.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
 }
 
-std::string SecretRedaction::Redact(std::string_view text) {
+std::string SecretRedaction::Redact(std::string_view text) { return RedactTokens(text, Secrets()); }
+
+std::string SecretRedaction::RedactTokens(std::string_view text, const std::vector<std::string>& secrets) {
   std::string out(text);
-  for (const auto& secret : Secrets()) ReplaceAll(out, secret);
+  for (const auto& secret : secrets) out = ReplaceTokens(out, secret);
   return out;
 }
 

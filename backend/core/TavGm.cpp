@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "backend/core/SecretRedaction.h"
+#include "backend/core/OutsideLog.h"
 #include "backend/core/TavGmBackendSettings.h"
 #include "backend/core/TavGmInitializeResponse.h"
 #include "engine/core/Time.h"
@@ -129,8 +129,7 @@ class TavGmInitializer {
   }
 
   static void Fail(const engine::net::HttpRequest& request) {
-    Log().Error(fmt::format("Initialization FAILED!\nresponseCode: {0}\nerror: {1}\ntext: {2}", request.StatusCode(),
-                            SecretRedaction::Redact(request.Error()), SecretRedaction::Redact(request.Text())));
+    OutsideLog::RequestFailed(Log(), "Initialization FAILED!", request);
     RunFailureStep();
     TavGm::SetStatus(Status::Failed);
   }

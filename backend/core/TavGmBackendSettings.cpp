@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "backend/core/OutsideLog.h"
 #include "backend/core/SecretRedaction.h"
 #include "backend/core/TavGmJson.h"
 #include "engine/core/Assets.h"
@@ -90,9 +91,9 @@ bool ParseGameId(std::string_view text, int& value) {
 
 void ApplyTrackerUrl(TavGmBackendSettings& settings, std::string_view url, std::string_view source) {
   if (!TavGmBackendSettings::IsValidTrackerUrl(url)) {
-    Log().Error(fmt::format("{0}: \"{1}\" is not a usable backend URL (http(s), ending with \"/tracker\"; plain "
-                            "http only to this machine); keeping \"{2}\"",
-                            source, SecretRedaction::Redact(url), settings.TrackerUrl));
+    OutsideLog::Error(Log(), fmt::format("{0}: \"{1}\" is not a usable backend URL (http(s), ending with \"/tracker\"; "
+                                         "plain http only to this machine); keeping \"{2}\"",
+                                         source, url, settings.TrackerUrl));
     return;
   }
   settings.TrackerUrl = std::string(url);
@@ -173,9 +174,9 @@ void TavGmBackendSettings::SetCurrent(TavGmBackendSettings settings) {
 
 bool TavGmBackendSettings::SetTrackerUrlOverride(std::string_view url) {
   if (!IsValidTrackerUrl(url)) {
-    Log().Error(fmt::format("--backend-url: \"{0}\" is not a usable backend URL (http(s), ending with \"/tracker\"; "
-                            "plain http only to this machine); ignored",
-                            SecretRedaction::Redact(url)));
+    OutsideLog::Error(Log(), fmt::format("--backend-url: \"{0}\" is not a usable backend URL (http(s), ending with "
+                                         "\"/tracker\"; plain http only to this machine); ignored",
+                                         url));
     return false;
   }
   Global& g = GetGlobal();

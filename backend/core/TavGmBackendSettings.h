@@ -11,6 +11,7 @@
 // integer. A bad value from any source is logged and the lower-precedence value is kept.
 //
 // The secret key is never logged, not even in the error about a bad source.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ class TavGmBackendSettings {
   static constexpr std::string_view DefaultConfigResource = "backend/gm-config";
   static constexpr std::string_view DefaultAndroidStorePagePrefix = "https://play.google.com/store/apps/details?id=";
   static constexpr std::string_view DefaultIosStorePagePrefix = "https://apps.apple.com/app/id";
+
+  // A secret key shorter than this is easy to guess and, being short, may also occur in ordinary
+  // text; the game warns about it at start-up (it is still used and redacted).
+  static constexpr std::size_t RecommendedSecretLength = 16;
 
   int GameId = 0;
   std::string SecretKey;

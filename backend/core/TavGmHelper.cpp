@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstdint>
 
-#include "backend/core/SecretRedaction.h"
+#include "backend/core/OutsideLog.h"
 #include "foundation/log/TavLog.h"
 
 namespace TarvoGM {
@@ -38,7 +38,7 @@ bool TryParseInt32(std::string_view text, std::int32_t* value) {
 bool TavGmHelper::GetServerResult(std::string_view response, JsonDictionary& result) {
   std::optional<JsonValue> parsed = TavGmJson::Parse(response);
   if (!parsed) {
-    Log().Error("Response CAN NOT be parsed: " + SecretRedaction::Redact(response));
+    OutsideLog::Error(Log(), "Response CAN NOT be parsed: " + std::string(response));
     result = nullptr;
     return false;
   }
@@ -54,8 +54,8 @@ bool TavGmHelper::GetServerResult(std::string_view response, JsonDictionary& res
   }
   std::string line = fmt::format("Server Error! ServerReturnCode: {0}", code);
   if (codeValue != nullptr)
-    line += " result[\"ServerReturnCode\"] = " + SecretRedaction::Redact(TavGmJson::ValueText(*codeValue));
-  Log().Error(line);
+    line += " result[\"ServerReturnCode\"] = " + TavGmJson::ValueText(*codeValue);
+  OutsideLog::Error(Log(), line);
   return false;
 }
 

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "backend/core/OutsideLog.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmHelper.h"
 #include "engine/core/Time.h"
@@ -329,8 +330,8 @@ engine::Routine TavGmLiveTune::PerformanceReportRoutine(int qualitySetting, int 
   co_yield std::move(answer);
   if (!alive.lock()) co_return;
   if (request->StatusCode() != 200) {
-    _log.Error(fmt::format("Performance report REJECTED! responseCode: {0} errorCode: {1}", request->StatusCode(),
-                           request->Text()));
+    OutsideLog::Error(_log, fmt::format("Performance report REJECTED! responseCode: {0} errorCode: {1}",
+                                        request->StatusCode(), request->Text()));
     co_return;
   }
   JsonDictionary result;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "backend/controller/TavGmControllerBase.h"
+#include "backend/core/OutsideLog.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmHelper.h"
 #include "backend/core/WeakSubscription.h"
@@ -259,10 +260,10 @@ engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, std::
       fmt::format("UpdatePlayerProgress REJECTED! responseCode: {0} errorCode: {1}", request->StatusCode(), request->Text());
   bool retryScheduled = false;
   if (!result.is_object() || code == "-1") {
-    _log.Error(rejected);
+    OutsideLog::Error(_log, rejected);
     retryScheduled = true;
   } else {
-    if (request->StatusCode() != 200) _log.Error(rejected);
+    if (request->StatusCode() != 200) OutsideLog::Error(_log, rejected);
     _finalized.clear();
     DeleteStoredProgress();
   }
@@ -344,7 +345,7 @@ bool TavGmPlayerProgress::LoadDictionary(const char* key, ProgressDictionary& in
   const nlohmann::json* keys = json.is_object() && json.contains("keys") ? &json["keys"] : nullptr;
   const nlohmann::json* values = json.is_object() && json.contains("values") ? &json["values"] : nullptr;
   if (keys == nullptr || values == nullptr || !keys->is_array() || !values->is_array() || keys->size() != values->size()) {
-    _log.Error(fmt::format("Stored progress \"{0}\" can NOT be read and is ignored: {1}", key, text));
+    OutsideLog::EngineError(fmt::format("[TavGm] : Stored progress \"{0}\" can NOT be read and is ignored: {1}", key, text));
     return false;
   }
   ProgressDictionary loaded;

@@ -1,5 +1,6 @@
 #include "backend/remote_settings/TavGmRemoteSettings.h"
 
+#include "backend/core/OutsideLog.h"
 #include "backend/remote_settings/RemoteValueText.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -58,7 +59,7 @@ void TavGmRemoteSettings::OnGmInitialized(const JsonDictionary& parameters) {
   std::string error;
   std::optional<JsonDictionary> set = ReadSet(text, error);
   if (!set) {
-    _log.Error("Remote settings are NOT a JSON object (" + error + "), no key is taken: " + text);
+    OutsideLog::Error(_log, "Remote settings are NOT a JSON object (" + error + "), no key is taken: " + text);
     Held() = JsonDictionary::object();
     SetRemoteSettingsReceived(true);
     return;

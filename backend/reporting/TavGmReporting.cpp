@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "backend/controller/TavGmControllerBase.h"
-#include "backend/core/SecretRedaction.h"
+#include "backend/core/OutsideLog.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "backend/core/TavGmHelper.h"
@@ -40,11 +40,6 @@ JsonDictionary& StoredAttributionParameters() {
 
 const char* BoolText(bool value) { return value ? "True" : "False"; }
 std::string Flag(bool value) { return value ? "1" : "0"; }
-
-std::string FailureText(const char* what, const engine::net::HttpRequest& request) {
-  return fmt::format("{0}\nresponseCode: {1}\nerror: {2}\ntext: {3}", what, request.StatusCode(),
-                     SecretRedaction::Redact(request.Error()), SecretRedaction::Redact(request.Text()));
-}
 
 // A form that starts with the common fields and the player id.
 engine::net::HttpForm PlayerForm() {
@@ -162,8 +157,8 @@ engine::Routine TavGmReporting::PaymentRoutine(PaymentArguments arguments) {
   co_yield std::move(answer);
 
   if (request->StatusCode() != 200) {
-    Log().Error(fmt::format("Payment REJECTED! responseCode: {0} errorCode: {1}", request->StatusCode(),
-                            SecretRedaction::Redact(request->Text())));
+    OutsideLog::Error(Log(), fmt::format("Payment REJECTED! responseCode: {0} errorCode: {1}", request->StatusCode(),
+                                         request->Text()));
     if (arguments.callback) arguments.callback(false, JsonDictionary());
     co_return;
   }
@@ -211,7 +206,7 @@ engine::Routine TavGmReporting::AttributionRoutine(std::weak_ptr<TavGmReporting>
     accepted = TavGmHelper::GetServerResult(request->Text(), parameters);
   }
   if (!accepted) {
-    Log().Error(FailureText("UpdatePlayerAppsFlyerAttribution FAILED!", *request));
+    OutsideLog::RequestFailed(Log(), "UpdatePlayerAppsFlyerAttribution FAILED!", *request);
     AfterRetryInterval([self] {
       if (auto again = self.lock()) again->UpdatePlayerAttribution();
     });
@@ -264,7 +259,7 @@ engine::Routine TavGmReporting::PushTokenRoutine(std::weak_ptr<TavGmReporting> s
 
   JsonDictionary result;
   if (request->StatusCode() != 200 || !TavGmHelper::GetServerResult(request->Text(), result)) {
-    Log().Error(FailureText("Push Attributes Update FAILED!", *request));
+    OutsideLog::RequestFailed(Log(), "Push Attributes Update FAILED!", *request);
     AfterRetryInterval([self, pushToken, oneSignalId] {
       if (auto again = self.lock()) again->UpdatePushToken(pushToken, oneSignalId);
     });

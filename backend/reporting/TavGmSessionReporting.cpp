@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "backend/controller/TavGmControllerBase.h"
-#include "backend/core/SecretRedaction.h"
+#include "backend/core/OutsideLog.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/WeakSubscription.h"
 #include "backend/reporting/models/ImpressionDataContainer.h"
@@ -68,11 +68,6 @@ std::int64_t ServerUnixSeconds() {
   return (TavGm::ServerTimeNow().Ticks() - DateTime::UnixEpochTicks) / DateTime::TicksPerSecond;
 }
 
-std::string FailureText(const char* what, const engine::net::HttpRequest& request) {
-  return fmt::format("{0} FAILED!\nresponseCode: {1}\nerror: {2}\ntext: {3}", what, request.StatusCode(),
-                     SecretRedaction::Redact(request.Error()), SecretRedaction::Redact(request.Text()));
-}
-
 std::vector<std::string> SplitKeys(const std::string& text) {
   std::vector<std::string> keys;
   std::size_t start = 0;
@@ -115,7 +110,7 @@ TavGmSessionReporting::TavGmSessionReporting() : _log("TavGmSessionReporting", T
   if (raw == EmptyJson) return;
   std::optional<ImpressionDataContainer> stored = ImpressionDataContainer::FromJsonText(raw);
   if (!stored) {
-    _log.Error("Stored impression data can NOT be read and is ignored: " + raw);
+    OutsideLog::EngineError("[TavGmSessionReporting] : Stored impression data can NOT be read and is ignored: " + raw);
     return;
   }
   for (const ImpressionData& entry : stored->impressionDataList) SaveAdWatched(entry);
@@ -317,7 +312,7 @@ void TavGmSessionReporting::ReportImpressionBased(bool durationAdded) {
   std::size_t skipped = 0;
   std::optional<SentSessionDataContainer> queue = SentSessionDataContainer::FromJsonText(text, &skipped);
   if (!queue) {
-    _log.Error("Stored session records can NOT be read and are dropped: " + text);
+    OutsideLog::EngineError("[TavGmSessionReporting] : Stored session records can NOT be read and are dropped: " + text);
     queue.emplace();
     text = EmptyJson;
   } else if (skipped > 0) {
@@ -326,7 +321,7 @@ void TavGmSessionReporting::ReportImpressionBased(bool durationAdded) {
   const std::string raw = ReadText(RawImpressionDataKey, EmptyJson);
   if (duration > 0 || raw != EmptyJson) {
     const std::string key = fmt::format("{0}_{1}", TavGm::PlayerId(), ServerUnixSeconds());
-    _log.Debug(fmt::format("NewSessionData: Duration: {0}, ImpressionData: {1} ", duration, raw));
+    OutsideLog::Debug(_log, fmt::format("NewSessionData: Duration: {0}, ImpressionData: {1} ", duration, raw));
     queue->SentImpressionDataList().emplace_back(key, duration, raw);
     text = queue->ToJsonText();
     WriteText(SentImpressionDataKey, text);
@@ -339,7 +334,7 @@ void TavGmSessionReporting::ReportImpressionBased(bool durationAdded) {
     _isInProgress = false;
     return;
   }
-  _log.Debug(fmt::format("Sending Session Data:\n{0}", text));
+  OutsideLog::Debug(_log, fmt::format("Sending Session Data:\n{0}", text));
   engine::net::HttpForm form = TavGm::CreateRequest();
   form.Add("playerId", std::to_string(TavGm::PlayerId()));
   form.Add("sessionData", text);
@@ -365,7 +360,7 @@ engine::Routine TavGmSessionReporting::AwaitSessionData(std::weak_ptr<TavGmSessi
 void TavGmSessionReporting::OnSessionDataAnswered(const engine::net::HttpRequest& request,
                                                   const std::vector<std::string>& sentKeys, int duration) {
   if (request.StatusCode() != 200) {
-    _log.Error(FailureText("ReportSessionForNewMarketing", request));
+    OutsideLog::RequestFailed(_log, "ReportSessionForNewMarketing FAILED!", request);
     std::weak_ptr<TavGmSessionReporting> weak = weak_from_this();
     CoroutineController::DoAfterGivenTime(
         RetryIntervalInSeconds,
@@ -422,7 +417,7 @@ engine::Routine TavGmSessionReporting::ConfirmKeysRoutine(std::weak_ptr<TavGmSes
   std::shared_ptr<TavGmSessionReporting> reporter = self.lock();
   if (!reporter) co_return;
   if (request->StatusCode() != 200) {
-    reporter->_log.Error(FailureText("NotifyServer", *request));
+    OutsideLog::RequestFailed(reporter->_log, "NotifyServer FAILED!", *request);
     CoroutineController::DoAfterGivenTime(
         RetryIntervalInSeconds,
         [self] {

@@ -68,6 +68,18 @@ TEST_F(BoxwindProcessTest, BadFlagsPrintTheUsageAndExitWithTwo) {
   }
 }
 
+TEST_F(BoxwindProcessTest, AShortSecretKeyIsWarnedAboutAtStartUp) {
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "0.2"}), {"BOXWIND_GM_SECRET=k"});
+  ASSERT_EQ(game.Wait(20), 0) << game.Output();
+  EXPECT_NE(game.Output().find("warning: The backend secret key has 1 characters, fewer than the recommended 16"),
+            std::string::npos)
+      << game.Output();
+
+  ChildProcess shipped(BOXWIND_PATH, Headless({"--quit-after", "0.2"}));
+  ASSERT_EQ(shipped.Wait(20), 0) << shipped.Output();
+  EXPECT_EQ(shipped.Output().find("secret key has"), std::string::npos) << shipped.Output();
+}
+
 TEST_F(BoxwindProcessTest, PrintSaveDumpsTheStoreAsOneJsonObject) {
   std::string output;
   ASSERT_EQ(ChildProcess::Run(BOXWIND_PATH, {"--print-save", "--data-dir", dataDir.string()}, output), 0);

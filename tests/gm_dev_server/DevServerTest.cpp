@@ -240,6 +240,7 @@ TEST_F(DevServerTest, FaultsFromFlagsAndFromTheControlEndpoint) {
   const std::vector<Step> steps = {
       {"fail once", {{"op", "fail"}, {"endpoint", "initialize"}, {"count", "1"}}, 500, "-1"},
       {"malformed once", {{"op", "malformed"}, {"endpoint", "initialize"}, {"count", "1"}}, 200, ""},
+      {"echo once", {{"op", "echo"}, {"endpoint", "initialize"}, {"count", "1"}}, 400, ""},
       {"code 3", {{"op", "code"}, {"endpoint", "initialize"}, {"count", "1"}, {"value", "3"}}, 200, "3"},
       {"code as string", {{"op", "code"}, {"endpoint", "initialize"}, {"count", "1"}, {"value", "\"0\""}}, 200, "\"0\""},
       {"back to normal", {{"op", "reset"}}, 200, "0"},

@@ -165,6 +165,15 @@ TEST_F(TavGmLiveTuneTest, FastDeviceIsFixedAtItsLevelStoredReportedAndAnnounced)
   EXPECT_EQ(completions.size(), 1u);
 }
 
+TEST_F(TavGmLiveTuneTest, ARejectedReportQuotesTheAnswerWithoutTheSecretKey) {
+  Start();
+  RunAt(60, 6);
+  Control(*server, {{"op", "echo"}, {"endpoint", "performance"}, {"count", "1"}});
+  Snapshot(57.8);
+  ASSERT_TRUE(RunUntil([&] { return logs.Contains("Performance report REJECTED! responseCode: 400"); }, 5));
+  EXPECT_TRUE(logs.Contains("secretKey=***&gameId=")) << "the fixture checks that the key itself is in no line";
+}
+
 TEST_F(TavGmLiveTuneTest, WeakDeviceLowersTheTargetAndStepsDownUntilNothingChanges) {
   Start();
   RunAt(16, 6);  // quick tune: level round(3.4) = 3

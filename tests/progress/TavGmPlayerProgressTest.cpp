@@ -166,6 +166,7 @@ TEST_F(TavGmPlayerProgressTest, RejectedOrUnreadableAnswersKeepTheBatchForARetry
       {{{"op", "code"}, {"value", "\"-1\""}}, true},
       {{{"op", "malformed"}}, true},
       {{{"op", "fail"}}, true},  // HTTP 500 carrying code -1
+      {{{"op", "echo"}}, true},  // HTTP 400 quoting the request, secret key included
       {{{"op", "code"}, {"value", "7"}}, false},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -188,6 +189,7 @@ TEST_F(TavGmPlayerProgressTest, RejectedOrUnreadableAnswersKeepTheBatchForARetry
     ASSERT_TRUE(RunUntil([&] { return SentBatches(server) == 1; }, 10));
     ASSERT_TRUE(SendIdle());
     EXPECT_EQ(logs.Contains("UpdatePlayerProgress REJECTED! responseCode: "), cases[i].retried);
+    EXPECT_FALSE(logs.Contains(DevSecret)) << "an answer that echoes the request is quoted redacted";
     EXPECT_EQ(engine::Settings().HasKey(TavGmPlayerProgress::PlayerProgressKey), cases[i].retried);
     EXPECT_EQ(Progress().Finalized().size(), cases[i].retried ? 1u : 0u);
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "backend/core/SecretRedaction.h"
 #include "tests/remote_settings/RemoteSettingsFixture.h"
 
 namespace remote_settings_test {
@@ -184,6 +185,17 @@ TEST_F(TavGmRemoteSettingsTest, AnswerWithoutAUsableSetStillMakesTheProviderUsab
     }
     EXPECT_EQ(engine::Settings().GetString("settings"), R"({"kept": 1})");
   }
+}
+
+TEST_F(TavGmRemoteSettingsTest, AnEchoedRequestInTheSettingsIsLoggedWithoutTheSecretKey) {
+  constexpr const char* Secret = "remote-settings-secret";
+  TarvoGM::SecretRedaction::Register(Secret);
+  Provider();
+  BackendAnswersWithSettings(std::string("clientApiVersion=3&secretKey=") + Secret + "&gameId=1");
+  TarvoGM::SecretRedaction::Clear();
+  ASSERT_TRUE(logs.Contains("Remote settings are NOT a JSON object"));
+  EXPECT_TRUE(logs.Contains("secretKey=***&gameId=1"));
+  for (const auto& [channel, line] : logs.lines) EXPECT_EQ(line.find(Secret), std::string::npos) << line;
 }
 
 }  // namespace

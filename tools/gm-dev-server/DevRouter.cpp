@@ -52,6 +52,10 @@ HttpReply DevRouter::Tracker(const std::string& method, const std::string& endpo
     if (fault.fail) return EnvelopeError(500, -1, "injected failure");
     return {200, MalformedBody};
   }
+  if (fault.echo) {
+    synclog::Info(fmt::format("/tracker/{0} -> injected echo", endpoint));
+    return {400, body};
+  }
   Envelope envelope = *_backend.Handle(endpoint, *form);
   if (fault.returnCode) {
     Json code = Json::parse(*fault.returnCode, nullptr, false);

@@ -16,6 +16,8 @@ std::string FaultPlan::Apply(const std::string& op, const std::string& endpoint,
     faults.fail = count;
   } else if (op == "malformed") {
     faults.malformed = count;
+  } else if (op == "echo") {
+    faults.echo = count;
   } else if (op == "code") {
     if (value.empty()) return "missing value";
     faults.codeCount = count;
@@ -24,7 +26,7 @@ std::string FaultPlan::Apply(const std::string& op, const std::string& endpoint,
     faults.delayMs = ms;
     faults.delayCount = count;
   } else {
-    return "unknown op '" + op + "' (fail, malformed, code, delay, reset)";
+    return "unknown op '" + op + "' (fail, malformed, echo, code, delay, reset)";
   }
   return {};
 }
@@ -50,6 +52,9 @@ FaultAction FaultPlan::Take(const std::string& endpoint) {
   } else if (faults.malformed > 0) {
     --faults.malformed;
     action.malformed = true;
+  } else if (faults.echo > 0) {
+    --faults.echo;
+    action.echo = true;
   } else if (faults.codeCount > 0) {
     --faults.codeCount;
     action.returnCode = faults.codeValue;

@@ -5,6 +5,8 @@
 // malformed N  the next N requests answer HTTP 200 with a body that is not JSON
 // code N V     the next N requests are processed but their "ServerReturnCode" becomes V
 //              (a JSON literal: 3, "0", ...)
+// echo N      the next N requests answer HTTP 400 with the request's own body, as some backends
+//              do in their errors (the form carries the secret key)
 // delay MS [N] requests wait MS milliseconds before being answered; N = 0 means until reset
 #include <map>
 #include <mutex>
@@ -17,6 +19,7 @@ struct FaultAction {
   int delayMs = 0;
   bool fail = false;
   bool malformed = false;
+  bool echo = false;
   std::optional<std::string> returnCode;  // JSON literal replacing "ServerReturnCode"
 };
 
@@ -33,6 +36,7 @@ class FaultPlan {
   struct EndpointFaults {
     int fail = 0;
     int malformed = 0;
+    int echo = 0;
     int codeCount = 0;
     std::string codeValue;
     int delayMs = 0;
