@@ -21,10 +21,16 @@ MHD_Result Send(MHD_Connection* connection, const HttpReply& reply) {
                                                            MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
   bool isJson = !reply.body.empty() && (reply.body.front() == '{' || reply.body.front() == '[');
-  MHD_add_response_header(response, "Content-Type", isJson ? "application/json" : "text/plain");
+  const char* type = isJson ? "application/json" : "text/plain";
+  MHD_add_response_header(response, "Content-Type", reply.contentType.empty() ? type : reply.contentType.c_str());
   MHD_Result result = MHD_queue_response(connection, reply.status, response);
   MHD_destroy_response(response);
   return result;
+}
+
+std::string Header(MHD_Connection* connection, const char* name) {
+  const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
+  return value != nullptr ? value : "";
 }
 
 MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, const char* method, const char*,
@@ -45,7 +51,9 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
   if (exchange->tooLarge) {
     return Send(connection, {413, R"({"ServerReturnCode":1,"message":"request body too large"})"});
   }
-  return Send(connection, server->GetHandler()(method, url, exchange->body));
+  DevRequest request{method, url, std::move(exchange->body), Header(connection, MHD_HTTP_HEADER_HOST),
+                     Header(connection, "Origin"), Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE)};
+  return Send(connection, server->GetHandler()(request));
 }
 
 void OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {

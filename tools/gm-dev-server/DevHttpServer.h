@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "tools/gm-dev-server/DevRequest.h"
 #include "tools/gm-dev-server/HttpReply.h"
 
 struct MHD_Daemon;
@@ -14,7 +15,7 @@ namespace gmdev {
 
 class DevHttpServer {
  public:
-  using Handler = std::function<HttpReply(const std::string& method, const std::string& path, const std::string& body)>;
+  using Handler = std::function<HttpReply(const DevRequest& request)>;
   static constexpr std::size_t MaxBodyBytes = 16 * 1024 * 1024;  // larger bodies get 413
 
   explicit DevHttpServer(Handler handler) : _handler(std::move(handler)) {}

@@ -52,10 +52,12 @@ std::optional<FaultFlag> ParseFault(const std::string& op, const std::string& te
 std::string DevServerOptions::Usage() {
   return "usage: gm-dev-server [options]\n"
          "  --port N             port to listen on (default 8787; 0 = any free port)\n"
-         "  --bind ADDR          IPv4 address to listen on (default 127.0.0.1)\n"
+         "  --bind ADDR          IPv4 address to listen on (default 127.0.0.1); any other than 127.x makes\n"
+         "                       the backend and its console reachable from other machines (warned)\n"
          "  --db PATH            SQLite database (default :memory:)\n"
          "  --settings FILE      settings handed out at registration (default assets/backend/dev-settings.json)\n"
          "  --config FILE        accepted gameId and secretKey (default assets/backend/gm-config.json)\n"
+         "  --console-dir DIR    the console page's files (default: tools/gm-dev-server/console/web)\n"
          "  --print-port         print \"listening ADDR:PORT\" as the first line on stdout\n"
          "  --fail ENDPOINT:N    answer the next N requests of ENDPOINT with HTTP 500\n"
          "  --malformed ENDPOINT:N  answer the next N requests with a body that is not JSON\n"
@@ -63,7 +65,21 @@ std::string DevServerOptions::Usage() {
          "  --delay ENDPOINT:MS  answer every request of ENDPOINT after MS milliseconds\n"
          "  --help               this text\n"
          "While running: POST /_control (op=fail|malformed|code|delay|reset|resetStats, endpoint, count, ms,\n"
-         "value) changes the faults; GET or POST /_stats shows what clients sent.\n";
+         "value) changes the faults; GET or POST /_stats shows what clients sent.\n"
+         "\n"
+         "Console: open http://ADDR:PORT/console in a browser. Its JSON API (the page uses nothing else):\n"
+         "  GET  /console/api/overview      game id, masked secret key, database, endpoints\n"
+         "  GET  /console/api/players       players, newest first\n"
+         "  GET  /console/api/players/ID    a player's sessions, progress, payments, impressions,\n"
+         "                                  attributes and requests\n"
+         "  GET  /console/api/settings      remote and game settings with their types\n"
+         "  POST /console/api/settings      {\"section\": \"remote\"|\"game\", \"key\", \"type\":\n"
+         "                                  \"int\"|\"float\"|\"bool\"|\"string\"|\"array\", \"value\": text};\n"
+         "                                  checked, then handed out from the game's next initialize\n"
+         "  POST /console/api/faults        {\"op\", \"endpoint\", \"count\", \"ms\", \"value\"}, as /_control\n"
+         "  GET  /console/api/charts        requests over time, session lengths, levels reached, FPS\n"
+         "  Changes must be JSON (Content-Type application/json) from the console's own origin; a\n"
+         "  refused request answers {\"ok\": false, \"error\": text} with a 4xx status.\n";
 }
 
 std::optional<DevServerOptions> DevServerOptions::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -79,7 +95,7 @@ std::optional<DevServerOptions> DevServerOptions::Parse(const std::vector<std::s
       continue;
     }
     bool takesValue = flag == "--port" || flag == "--bind" || flag == "--db" || flag == "--settings" ||
-                      flag == "--config" || flag == "--fail" || flag == "--malformed" || flag == "--code" ||
+                      flag == "--config" || flag == "--console-dir" || flag == "--fail" || flag == "--malformed" || flag == "--code" ||
                       flag == "--delay";
     if (!takesValue) {
       error = "unknown flag " + flag;
@@ -103,6 +119,8 @@ std::optional<DevServerOptions> DevServerOptions::Parse(const std::vector<std::s
       options.settingsPath = value;
     } else if (flag == "--config") {
       options.configPath = value;
+    } else if (flag == "--console-dir") {
+      options.consoleDir = value;
     } else {
       auto fault = ParseFault(flag.substr(2), value, error);
       if (!fault) return std::nullopt;

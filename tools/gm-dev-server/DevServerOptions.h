@@ -20,6 +20,7 @@ struct DevServerOptions {
   std::string db = ":memory:";
   std::string settingsPath;          // default: assets/backend/dev-settings.json
   std::string configPath;            // default: assets/backend/gm-config.json
+  std::string consoleDir;            // the console page's files; default: from the source tree
   bool printPort = false;
   bool help = false;
   std::vector<FaultFlag> faults;
@@ -27,6 +28,8 @@ struct DevServerOptions {
   // nullopt with an error text when the command line is wrong.
   static std::optional<DevServerOptions> Parse(const std::vector<std::string>& args, std::string& error);
   static std::string Usage();
+  // Whether the bind address keeps the server (and its console) on this machine.
+  bool IsLoopbackBind() const { return bind.rfind("127.", 0) == 0; }
 };
 
 }  // namespace gmdev

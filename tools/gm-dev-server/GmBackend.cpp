@@ -77,10 +77,16 @@ std::vector<std::string> SplitKeys(const std::string& text) {
 
 }  // namespace
 
-GmBackend::GmBackend(GmDevConfig config, DevSettings settings, GmStore& store)
-    : _config(std::move(config)), _settings(std::move(settings)), _store(store) {}
+GmBackend::GmBackend(GmDevConfig config, LiveSettings& settings, GmStore& store)
+    : _config(std::move(config)), _settings(settings), _store(store) {}
 
 bool GmBackend::IsEndpoint(const std::string& endpoint) { return RequiredFields().count(endpoint) != 0; }
+
+std::vector<std::string> GmBackend::Endpoints() {
+  std::vector<std::string> names;
+  for (const auto& entry : RequiredFields()) names.push_back(entry.first);
+  return names;
+}
 
 std::optional<Envelope> GmBackend::CheckCommonFields(const HttpForm& form, int& gameId) const {
   for (const char* name : {"clientApiVersion", "secretKey", "gameId"}) {
@@ -132,17 +138,18 @@ Envelope GmBackend::Initialize(const Context& c) {
   auto playerId = _store.RegisterDevice(c.gameId, c.form);
   if (!playerId) return StorageFailure();
   synclog::Info(fmt::format("Device {0} is player {1}", *c.form.Find("deviceId"), *playerId));
+  const DevSettings settings = _settings.Snapshot();
   Envelope envelope = Ok();
   envelope.body["playerId"] = *playerId;
   // Both settings travel as JSON text inside the JSON answer, as the client expects.
-  envelope.body["gameSettings"] = Dump(_settings.gameSettings);
-  envelope.body["settings"] = Dump(_settings.remoteSettings);
+  envelope.body["gameSettings"] = Dump(settings.gameSettings);
+  envelope.body["settings"] = Dump(settings.remoteSettings);
   envelope.body["serverTime"] = ServerTimeMs();
-  if (_settings.abTestId && _settings.abTestGroup) {
-    envelope.body["abTestId"] = *_settings.abTestId;
-    envelope.body["abTestGroup"] = *_settings.abTestGroup;
+  if (settings.abTestId && settings.abTestGroup) {
+    envelope.body["abTestId"] = *settings.abTestId;
+    envelope.body["abTestGroup"] = *settings.abTestGroup;
   }
-  if (_settings.qualitySetting) envelope.body["qualitySetting"] = *_settings.qualitySetting;
+  if (settings.qualitySetting) envelope.body["qualitySetting"] = *settings.qualitySetting;
   return envelope;
 }
 

@@ -13,9 +13,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/net/HttpForm.h"
-#include "tools/gm-dev-server/DevSettings.h"
 #include "tools/gm-dev-server/GmDevConfig.h"
 #include "tools/gm-dev-server/GmStore.h"
+#include "tools/gm-dev-server/LiveSettings.h"
 
 namespace gmdev {
 
@@ -26,12 +26,13 @@ struct Envelope {
 
 class GmBackend {
  public:
-  GmBackend(GmDevConfig config, DevSettings settings, GmStore& store);
+  GmBackend(GmDevConfig config, LiveSettings& settings, GmStore& store);
 
   // nullopt when the endpoint does not exist.
   std::optional<Envelope> Handle(const std::string& endpoint, const engine::net::HttpForm& form);
 
   static bool IsEndpoint(const std::string& endpoint);
+  static std::vector<std::string> Endpoints();
 
  private:
   struct Context {
@@ -55,7 +56,7 @@ class GmBackend {
   std::optional<Envelope> CheckCommonFields(const engine::net::HttpForm& form, int& gameId) const;
 
   GmDevConfig _config;
-  DevSettings _settings;
+  LiveSettings& _settings;
   GmStore& _store;
 };
 

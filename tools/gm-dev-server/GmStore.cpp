@@ -61,6 +61,9 @@ std::string GmStore::Open(const std::string& path) {
     return fmt::format("cannot open database {0}: {1}", path, error);
   }
   sqlite3_busy_timeout(_db, 2000);
+  // Readers on their own connections (the console) then never wait for a game's writes, nor the
+  // game for them. An in-memory database ignores it.
+  if (!Exec("PRAGMA journal_mode=WAL")) return fmt::format("cannot switch {0} to WAL", path);
   if (!Exec(Schema)) return fmt::format("cannot create the tables in {0}", path);
   // Seeds the id counter once; an existing database keeps its own.
   std::string seed = std::to_string(FirstPlayerId - 1);

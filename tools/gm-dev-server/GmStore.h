@@ -53,6 +53,13 @@ class GmStore {
   bool SetAttribute(std::int64_t playerId, const std::string& name, const std::string& value);
   bool AddPerformance(int gameId, const engine::net::HttpForm& form);
 
+  // Runs work(connection) under the store's lock, for tables the store does not own itself.
+  template <typename Work>
+  auto WithConnection(Work&& work) {
+    std::lock_guard lock(_mutex);
+    return work(_db);
+  }
+
  private:
   bool Exec(const char* sql);
   bool Run(const char* sql, const std::vector<std::string>& texts, std::int64_t* outId = nullptr);

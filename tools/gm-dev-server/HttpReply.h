@@ -5,8 +5,13 @@
 namespace gmdev {
 
 struct HttpReply {
-  unsigned status = 200;  // HTTP status
-  std::string body;       // response body, usually a JSON envelope
+  HttpReply() = default;
+  HttpReply(unsigned status_, std::string body_, std::string contentType_ = {})
+      : status(status_), body(std::move(body_)), contentType(std::move(contentType_)) {}
+
+  unsigned status = 200;    // HTTP status
+  std::string body;         // response body, usually a JSON envelope
+  std::string contentType;  // empty: JSON when the body looks like JSON, plain text otherwise
 };
 
 }  // namespace gmdev

@@ -15,6 +15,7 @@
 #include "tools/gm-dev-server/GmDevConfig.h"
 #include "tools/gm-dev-server/GmStore.h"
 #include "tools/gm-dev-server/SyncLog.h"
+#include "tools/gm-dev-server/console/DevConsole.h"
 
 namespace {
 
@@ -42,15 +43,24 @@ int Run(const gmdev::DevServerOptions& options) {
     synclog::Error(error);
     return 1;
   }
-  int gameId = config.gameId;
-  GmBackend backend(std::move(config), std::move(settings), store);
+  LiveSettings liveSettings(std::move(settings));
+  GmBackend backend(config, liveSettings, store);
   DevRouter router(backend);
   for (const FaultFlag& fault : options.faults) router.Faults().Apply(fault.op, fault.endpoint, fault.count, fault.ms, fault.value);
+  DevConsole console({store, liveSettings, router, config, options.db, options.bind, options.consoleDir});
+  error = console.Open();
+  if (!error.empty()) {
+    synclog::Error(error);
+    return 1;
+  }
+  if (!options.IsLoopbackBind()) {
+    synclog::Warning(fmt::format("--bind {0}: the backend and its console, which can change what every game receives, "
+                                 "are reachable from other machines",
+                                 options.bind));
+  }
 
   sigset_t stopSignals = BlockStopSignals();
-  DevHttpServer server([&router](const std::string& method, const std::string& path, const std::string& body) {
-    return router.Route(method, path, body);
-  });
+  DevHttpServer server([&console](const DevRequest& request) { return console.Answer(request); });
   error = server.Start(options.bind, static_cast<std::uint16_t>(options.port));
   if (!error.empty()) {
     synclog::Error(error);
@@ -61,7 +71,8 @@ int Run(const gmdev::DevServerOptions& options) {
     std::fflush(stdout);
   }
   synclog::Info(fmt::format("gm-dev-server listening on http://{0}:{1}/tracker for gameId {2}, database {3}",
-                            options.bind, server.Port(), gameId, options.db));
+                            options.bind, server.Port(), config.gameId, options.db));
+  synclog::Info(fmt::format("console: http://{0}:{1}/console", options.bind, server.Port()));
   int signalNumber = 0;
   sigwait(&stopSignals, &signalNumber);
   synclog::Info(fmt::format("gm-dev-server stopping (signal {0})", signalNumber));
