@@ -14,7 +14,9 @@ PACKAGES=(cmake ninja-build g++ clang-14 pkg-config git ca-certificates
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libimgui-dev libbullet-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev libmicrohttpd-dev
-  libgl1-mesa-dri libegl1 xvfb xauth curl python3)
+  libgl1-mesa-dri libegl1 xvfb xauth curl python3 libjs-chart.js)
+# The console's end-to-end test drives a real browser; players and builders do not need one.
+TEST_PACKAGES=(chromium)
 
 install_missing() {
   local missing=()
@@ -64,6 +66,7 @@ case "$cmd" in
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     "$ROOT/scripts/play.sh" "$@" ;;
   test)
+    PACKAGES+=("${TEST_PACKAGES[@]}")
     install_missing
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
     run_tests build
