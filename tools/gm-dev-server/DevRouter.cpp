@@ -34,7 +34,7 @@ bool ReadCount(const engine::net::HttpForm& form, const char* name, int& out) {
 
 HttpReply DevRouter::Route(const std::string& method, const std::string& path, const std::string& body) {
   if (path.rfind(TrackerPrefix, 0) == 0) return Tracker(method, path.substr(TrackerPrefix.size()), body);
-  if (path == "/_stats" && (method == "GET" || method == "POST")) return JsonReply(200, _stats.ToJson());
+  if (path == "/_stats" && (method == "GET" || method == "POST")) return JsonReply(200, StatsWithHolds());
   if (path == "/_control" && method == "POST") return Control(body);
   return EnvelopeError(404, 1, "unknown path");
 }
@@ -46,6 +46,7 @@ HttpReply DevRouter::Tracker(const std::string& method, const std::string& endpo
   if (!form) return EnvelopeError(400, 1, "body is not a URL-encoded form");
   _stats.Record(endpoint, *form);
   FaultAction fault = _faults.Take(endpoint);
+  if (fault.hold) Hold(endpoint);
   Sleep(fault.delayMs);
   if (fault.fail || fault.malformed) {
     synclog::Info(fmt::format("/tracker/{0} -> injected {1}", endpoint, fault.fail ? "failure" : "malformed body"));
@@ -84,6 +85,8 @@ HttpReply DevRouter::Control(const std::string& body) {
     error = _faults.Apply(op, endpoint, count, ms, form->Has("value") ? *form->Find("value") : std::string());
   }
   if (!error.empty()) return JsonReply(400, Json{{"ok", false}, {"error", error}});
+  if (op == "release") Release(endpoint);
+  if (op == "reset") Release({});
   synclog::Info(fmt::format("control: {0} {1} count={2} ms={3}", op, endpoint, count, ms));
   return JsonReply(200, Json{{"ok", true}});
 }
@@ -92,6 +95,35 @@ void DevRouter::Sleep(int ms) {
   if (ms <= 0) return;
   std::unique_lock lock(_mutex);
   _wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return _stopping; });
+}
+
+Json DevRouter::StatsWithHolds() {
+  Json stats = _stats.ToJson();
+  std::lock_guard lock(_mutex);
+  for (const auto& [endpoint, count] : _held)
+    if (count > 0) stats["endpoints"][endpoint]["held"] = count;
+  return stats;
+}
+
+void DevRouter::Hold(const std::string& endpoint) {
+  synclog::Info(fmt::format("/tracker/{0} held until released", endpoint));
+  std::unique_lock lock(_mutex);
+  const long generation = _releases[endpoint];
+  ++_held[endpoint];
+  _wake.wait(lock, [&] { return _stopping || _releases[endpoint] != generation; });
+  --_held[endpoint];
+}
+
+void DevRouter::Release(const std::string& endpoint) {
+  {
+    std::lock_guard lock(_mutex);
+    if (endpoint.empty()) {
+      for (auto& [name, generation] : _releases) ++generation;
+    } else {
+      ++_releases[endpoint];
+    }
+  }
+  _wake.notify_all();
 }
 
 void DevRouter::Stop() {

@@ -64,7 +64,7 @@ std::string DevServerOptions::Usage() {
          "  --code ENDPOINT:N:VALUE replace ServerReturnCode of the next N answers by VALUE (JSON)\n"
          "  --delay ENDPOINT:MS  answer every request of ENDPOINT after MS milliseconds\n"
          "  --help               this text\n"
-         "While running: POST /_control (op=fail|malformed|code|delay|reset|resetStats, endpoint, count, ms,\n"
+         "While running: POST /_control (op=fail|malformed|code|delay|hold|release|reset|resetStats, endpoint, count, ms,\n"
          "value) changes the faults; GET or POST /_stats shows what clients sent.\n"
          "\n"
          "Console: open http://ADDR:PORT/console in a browser. Its JSON API (the page uses nothing else):\n"

@@ -25,8 +25,14 @@ std::string FaultPlan::Apply(const std::string& op, const std::string& endpoint,
   } else if (op == "delay") {
     faults.delayMs = ms;
     faults.delayCount = count;
+  } else if (op == "hold") {
+    faults.holdCount = count;
+    faults.holdEvery = count == 0;
+  } else if (op == "release") {
+    faults.holdCount = 0;
+    faults.holdEvery = false;
   } else {
-    return "unknown op '" + op + "' (fail, malformed, echo, code, delay, reset)";
+    return "unknown op '" + op + "' (fail, malformed, echo, code, delay, hold, release, reset)";
   }
   return {};
 }
@@ -45,6 +51,10 @@ FaultAction FaultPlan::Take(const std::string& endpoint) {
   if (faults.delayMs > 0) {
     action.delayMs = faults.delayMs;
     if (faults.delayCount > 0 && --faults.delayCount == 0) faults.delayMs = 0;
+  }
+  if (faults.holdEvery || faults.holdCount > 0) {
+    action.hold = true;
+    if (faults.holdCount > 0) --faults.holdCount;
   }
   if (faults.fail > 0) {
     --faults.fail;

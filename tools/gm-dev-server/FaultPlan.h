@@ -8,6 +8,9 @@
 // echo N      the next N requests answer HTTP 400 with the request's own body, as some backends
 //              do in their errors (the form carries the secret key)
 // delay MS [N] requests wait MS milliseconds before being answered; N = 0 means until reset
+// hold [N]     the next N requests (N = 0: every one) wait until "release" (or "reset") lets
+//              them go; tests then decide the order of events instead of guessing a duration
+// release      lets the held requests of the endpoint go and holds no more
 #include <map>
 #include <mutex>
 #include <optional>
@@ -17,6 +20,7 @@ namespace gmdev {
 
 struct FaultAction {
   int delayMs = 0;
+  bool hold = false;
   bool fail = false;
   bool malformed = false;
   bool echo = false;
@@ -41,6 +45,8 @@ class FaultPlan {
     std::string codeValue;
     int delayMs = 0;
     int delayCount = 0;  // 0 = every request until reset
+    int holdCount = 0;
+    bool holdEvery = false;
   };
 
   std::mutex _mutex;
