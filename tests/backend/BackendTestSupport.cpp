@@ -1,5 +1,6 @@
 #include "tests/backend/BackendTestSupport.h"
 
+#include <cmath>
 #include <thread>
 
 #include "backend/core/TavGmBackendSettings.h"
@@ -23,7 +24,7 @@ BackendTest::BackendTest() {
   engine::net::HttpClient::AttachToFrameLoop(runtime);
   TarvoUtils::InternetConnectionController::Initialize();
   TavGm::StatusChanged().Subscribe([this](TavGm::InitializationStatus status) {
-    statusChanges.push_back({status, std::chrono::steady_clock::now(), engine::Time::UnscaledTime()});
+    statusChanges.push_back({status, engine::Time::UnscaledTime()});
   });
 }
 
@@ -61,6 +62,35 @@ bool BackendTest::RunUntil(const std::function<bool()>& condition, double virtua
   }
   return true;
 }
+
+void BackendTest::Hold(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count) {
+  Control(server, {{"op", "hold"}, {"endpoint", endpoint}, {"count", std::to_string(count)}});
+}
+
+void BackendTest::Release(const gmdev_test::DevServerProcess& server, const std::string& endpoint) {
+  Control(server, {{"op", "release"}, {"endpoint", endpoint}});
+}
+
+bool BackendTest::AwaitHeld(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < end) {
+    const nlohmann::json stats = Stats(server);
+    if (stats.contains("endpoints") && stats["endpoints"].contains(endpoint) &&
+        stats["endpoints"][endpoint].value("held", 0) >= count)
+      return true;
+    runtime.Step(0.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+void BackendTest::RunForWhileHeld(double virtualSeconds) {
+  constexpr double Frame = 0.01;
+  const int frames = static_cast<int>(std::lround(virtualSeconds / Frame));
+  for (int i = 0; i < frames; ++i) runtime.Step(Frame);
+}
+
+double BackendTest::Now() { return engine::Time::UnscaledTime(); }
 
 nlohmann::json BackendTest::PostNow(const std::string& url,
                                     const std::vector<std::pair<std::string, std::string>>& fields) {

@@ -3,7 +3,6 @@
 // in-memory settings store, a clean facade, captured logs and helpers to talk to gm-dev-server.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,16 +36,28 @@ class BackendTest : public ::testing::Test {
   // otherwise it jumps ahead, so timed waits of the client cost no real time.
   bool RunUntil(const std::function<bool()>& condition, double virtualSecondsLimit);
 
+  // Requests that gm-dev-server holds until the test releases them (its "hold" fault): the way to
+  // keep a request in flight for as long as a test needs, at no cost in real time.
+  static void Hold(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count = 1);
+  static void Release(const gmdev_test::DevServerProcess& server, const std::string& endpoint);
+  // Steps frames of zero length (the virtual clock stands still while transfers move) until the
+  // server holds `count` requests of the endpoint; false after 5 s of real time.
+  bool AwaitHeld(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count = 1);
+  // Steps `virtualSeconds` in 10 ms frames without waiting for real time. Only for when every
+  // transfer in flight is held: nothing can be answered meanwhile, so only the client's own
+  // clocks move (time-outs, retry timers, intervals).
+  void RunForWhileHeld(double virtualSeconds);
+  static double Now();  // the virtual clock: unscaled seconds since the runtime started
+
   // A blocking POST for test set-up (fault control, stats), outside the client.
   static nlohmann::json PostNow(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
   static nlohmann::json Stats(const gmdev_test::DevServerProcess& server);
   static void Control(const gmdev_test::DevServerProcess& server,
                       const std::vector<std::pair<std::string, std::string>>& fields);
 
-  // Records each status change with the real and the virtual time it happened at.
+  // Records each status change with the virtual time it happened at.
   struct StatusChange {
     TarvoGM::TavGm::InitializationStatus status;
-    std::chrono::steady_clock::time_point real;
     double virtualSeconds;
   };
   std::vector<StatusChange> statusChanges;

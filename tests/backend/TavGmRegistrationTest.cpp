@@ -12,7 +12,6 @@ namespace {
 
 using TarvoGM::TavGm;
 using Status = TavGm::InitializationStatus;
-using Clock = std::chrono::steady_clock;
 
 class TavGmRegistrationTest : public BackendTest {
  protected:
@@ -30,9 +29,15 @@ class TavGmRegistrationTest : public BackendTest {
     return out;
   }
 
-  // Real seconds from the change at index `from` to the next one.
-  double RealSecondsAfter(std::size_t from) const {
-    return std::chrono::duration<double>(statusChanges.at(from + 1).real - statusChanges.at(from).real).count();
+  // With the attempt held at the server, the client gives up exactly `seconds` after sending it.
+  void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, double seconds, Status whileWaiting) {
+    ASSERT_TRUE(AwaitHeld(server, "initialize"));
+    const double sentAt = Now();
+    RunForWhileHeld(seconds - 0.01);
+    EXPECT_EQ(TavGm::Status(), whileWaiting) << "gave up before " << seconds << " s";
+    RunForWhileHeld(0.02);
+    ASSERT_EQ(TavGm::Status(), Status::Failed);
+    EXPECT_NEAR(statusChanges.back().virtualSeconds - sentAt, seconds, 0.015);
   }
 
   static nlohmann::json InitializeStats(const gmdev_test::DevServerProcess& server) {
@@ -116,15 +121,15 @@ TEST_F(TavGmRegistrationTest, DoAfterInitializedWaitsForSuccessAndRunsOnce) {
 
 TEST_F(TavGmRegistrationTest, FirstAttemptTimesOutAfter5SecondsAndTheRetryFollows10SecondsLater) {
   gmdev_test::DevServerProcess server;
-  Control(server, {{"op", "delay"}, {"endpoint", "initialize"}, {"ms", "8000"}, {"count", "1"}});
+  Hold(server, "initialize");
   StartClient(server);
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 40));
+  ExpectGivesUpAfter(server, 5.0, Status::Initializing);
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 20));
 
   ASSERT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
                                              Status::RetryingToSolveConnectionProblems, Status::Initialized}));
-  EXPECT_NEAR(RealSecondsAfter(0), 5.0, 0.5);  // the first attempt's time-out
-  EXPECT_NEAR(statusChanges[2].virtualSeconds - statusChanges[1].virtualSeconds, 10.0, 0.2);
-  EXPECT_TRUE(logs.Contains("Initialization FAILED!\nresponseCode: 0\nerror: "));
+  EXPECT_NEAR(statusChanges[2].virtualSeconds - statusChanges[1].virtualSeconds, 10.0, 0.06);
+  EXPECT_TRUE(logs.Contains("Initialization FAILED!\nresponseCode: 0\nerror: Operation timed out after "));
   EXPECT_EQ(InitializeStats(server)["count"], 2);
 }
 
@@ -132,15 +137,17 @@ TEST_F(TavGmRegistrationTest, RetriesUse10SecondTimeOuts) {
   gmdev_test::DevServerProcess server({"--fail", "initialize:1"});
   StartClient(server);
   ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Failed; }, 10));
-  Control(server, {{"op", "delay"}, {"endpoint", "initialize"}, {"ms", "13000"}, {"count", "1"}});
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 60));
+  Hold(server, "initialize");
+  ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::RetryingToSolveConnectionProblems; }, 11));
+  ExpectGivesUpAfter(server, 10.0, Status::RetryingToSolveConnectionProblems);
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 20));
 
   ASSERT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
                                              Status::RetryingToSolveConnectionProblems, Status::Failed,
                                              Status::Initializing, Status::RetryingToSolveConnectionProblems,
                                              Status::Initialized}));
-  EXPECT_NEAR(RealSecondsAfter(3), 10.0, 0.6);  // the second attempt's time-out
-  EXPECT_NEAR(statusChanges[5].virtualSeconds - statusChanges[4].virtualSeconds, 10.0, 0.2);
+  EXPECT_NEAR(statusChanges[2].virtualSeconds - statusChanges[1].virtualSeconds, 10.0, 0.06);
+  EXPECT_NEAR(statusChanges[5].virtualSeconds - statusChanges[4].virtualSeconds, 10.0, 0.06);
   EXPECT_TRUE(logs.Contains("Initialization FAILED!\nresponseCode: 500\nerror: \ntext: {"));
 }
 
@@ -152,7 +159,7 @@ TEST_F(TavGmRegistrationTest, ServerReturnCodeDecidesTheOutcome) {
   for (const Case c : {Case{"3", false}, Case{"\"0\"", true}}) {
     statusChanges.clear();
     TavGm::Reset();
-    TavGm::StatusChanged().Subscribe([this](Status s) { statusChanges.push_back({s, Clock::now(), 0}); });
+    TavGm::StatusChanged().Subscribe([this](Status s) { statusChanges.push_back({s, Now()}); });
     gmdev_test::DevServerProcess server({"--code", std::string("initialize:1:") + c.code});
     StartClient(server);
     ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Initialized || TavGm::Status() == Status::Failed; }, 10));
