@@ -16,6 +16,7 @@
 #include "foundation/routines/CoroutineController.h"
 #include "game/room/FoamBehaviour.h"
 #include "game/room/ItemBehaviour.h"
+#include "game/room/ObjectRefs.h"
 #include "game/room/SellOrKeepMenuBehaviour.h"
 
 namespace Game::Scripts {
@@ -26,13 +27,8 @@ int RandomHighlightWait() {
   return std::uniform_int_distribution<int>(BoxBehaviour::HighlightMinWait, BoxBehaviour::HighlightMaxWait - 1)(generator);
 }
 
-engine::Transform* TransformOf(const engine::Ref<engine::GameObject>& object) {
-  engine::GameObject* o = object.Get();
-  return o == nullptr ? nullptr : &o->GetTransform();
-}
-
 void HideModel(Scripts::ItemBehaviour* item) {
-  if (item != nullptr && item->GetGameObject().ChildCount() > 0) item->GetGameObject().Child(0).SetActive(false);
+  if (item != nullptr) item->ShowModel(false);
 }
 
 }  // namespace

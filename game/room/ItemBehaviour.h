@@ -3,23 +3,29 @@
 //
 // It carries two records: the view item (what the box presents; the mystery entry for a mystery
 // box) and the real item (what is actually inside). ItemKept and ItemSold announce a finished
-// decision with the real item.
+// decision on a box's item with the real item; the component hears the menu's decisions only
+// while the hand holds its box (RegisterEvents), so an item brought back from the shelf is decided
+// on by the inventory and the hand alone.
 #include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/tween/Tween.h"
 #include "game/room/Item.h"
 
 namespace engine {
 class GameObject;
-}
+class Transform;
+}  // namespace engine
 
 namespace Game::Scripts {
 
 class ItemBehaviour : public engine::Component {
  public:
-  static constexpr float GoBoxDuration = 0.5f;
+  static constexpr float SpinDuration = 5.0f;       // one full turn
+  static constexpr float GoBoxModelDuration = 0.75f;
+  static constexpr float GoBoxDuration = 1.0f;
 
   static engine::Event<Scripts::Item&>& ItemKept();
   static engine::Event<Scripts::Item&>& ItemSold();
@@ -28,19 +34,39 @@ class ItemBehaviour : public engine::Component {
 
   Scripts::Item* ViewItem() const { return _item.get(); }
   Scripts::Item* Item() const { return _realItem.get(); }
+  const std::shared_ptr<Scripts::Item>& SharedItem() const { return _realItem; }
   engine::GameObject* Model() const { return _model.Get(); }
+  // The model is the holder's first child; a closed box hides it.
+  void ShowModel(bool show);
+
+  // The decision on the box in the hands; the argument is not used, the component acts on its own items.
+  void Keep(Scripts::Item& item);
+  void Sell(Scripts::Item& item);
+  // true starts the endless spin about the item's own vertical axis; false stops it where it is.
+  void Rotate(bool toggle);
+  bool IsRotating() const;
+  void RegisterEvents();
+  void UnregisterEvents();
 
   // The root of the box this item came in; set once the box stands in its room place.
   engine::GameObject* Box() const { return _box.Get(); }
   void SetBox(engine::GameObject* box) { _box = box; }
-  // Takes the item back to its box when the box returns to the room undecided.
+  void SetBox(engine::Transform& box);
+  // Takes the item back into its box when the box returns to the room undecided.
   void GoBox();
 
+ protected:
+  void OnDisable() override;
+
  private:
+  void Finish(engine::Event<Scripts::Item&>& decision);
+
   std::shared_ptr<Scripts::Item> _item;
   std::shared_ptr<Scripts::Item> _realItem;
   engine::Ref<engine::GameObject> _model;
   engine::Ref<engine::GameObject> _box;
+  engine::TweenHandle _tween;
+  engine::Connection _sellSubscription, _keepSubscription;
 };
 
 }  // namespace Game::Scripts

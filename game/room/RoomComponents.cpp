@@ -2,16 +2,20 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "game/room/BoxBehaviour.h"
+#include "game/room/FloatingTextElement.h"
+#include "game/room/FloatingTextSpawnController.h"
 #include "game/room/FoamBehaviour.h"
 #include "game/room/FocusPointBehaviour.h"
 #include "game/room/HandController.h"
 #include "game/room/InputController.h"
 #include "game/room/InventoryController.h"
 #include "game/room/ItemBehaviour.h"
+#include "game/room/LevelEndButton.h"
 #include "game/room/LocationBehaviour.h"
 #include "game/room/RoomBoxLocationController.h"
 #include "game/room/SellOrKeepMenuBehaviour.h"
 #include "game/room/ShelfController.h"
+#include "game/room/StackMoneyController.h"
 
 namespace Game::Scripts {
 
@@ -28,6 +32,10 @@ void RegisterRoomComponents() {
   ComponentRegistry::Register<SellOrKeepMenuBehaviour>("SellOrKeepMenuBehaviour");
   ComponentRegistry::Register<HandController>("HandController");
   ComponentRegistry::Register<InputController>("InputController");
+  ComponentRegistry::Register<LevelEndButton>("LevelEndButton");
+  ComponentRegistry::Register<StackMoneyController>("StackMoneyController");
+  ComponentRegistry::Register<FloatingTextSpawnController>("FloatingTextSpawnController");
+  ComponentRegistry::Register<FloatingTextElement>("FloatingTextElement");
 }
 
 }  // namespace Game::Scripts
