@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "analytics/RegisterAnalyticsComponents.h"
+#include "app/DeveloperPages.h"
 #include "analytics/facebook/TavFacebookController.h"
 #include "backend/attribution/RegisterAttributionComponents.h"
 #include "backend/core/TavGmBackendSettings.h"
@@ -16,6 +17,8 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/debug_console/DebugConsole.h"
+#include "engine/debug_overlay/DebugOverlay.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Device.h"
@@ -30,6 +33,7 @@
 #include "game/leaderboard/RegisterLeaderboardComponents.h"
 #include "game/room/RoomComponents.h"
 #include "game/screens/RegisterScreenComponents.h"
+#include "game/screens/FakeCursor.h"
 #include "game/screens/RegisterScreenHelperComponents.h"
 #include "game/debug/DebugConsoleOptions.h"
 #include "navigation/RegisterNavigationComponents.h"
@@ -161,7 +165,48 @@ void Application::OpenWindow() {
   presentationOptions.screenshotPath = _options.screenshotPath;
   std::string windowError;
   _presentation = engine::Presentation::Start(*_runtime, presentationOptions, &windowError);
-  if (!_presentation) engine::log::Error("No window, running headless: " + windowError);
+  if (!_presentation) {
+    engine::log::Error("No window, running headless: " + windowError);
+    return;
+  }
+  InstallFakeCursorHooks(_presentation->GetWindow());
+  std::string overlayError;
+  _overlay = engine::DebugOverlay::Attach(*_presentation, engine::DebugConsole::Shared(), &overlayError);
+  if (!_overlay) engine::log::Warning("No debug console: " + overlayError);
+}
+
+void Application::OpenConsole() {
+  AddDeveloperPages(*_runtime, engine::DebugConsole::Shared());
+  if (!_options.console) return;
+  if (!_overlay) engine::log::Warning("--console needs a window; the console is not shown");
+  engine::DebugConsole::Shared().SetVisible(true);
+}
+
+void Application::CloseWindow() {
+  _overlay.reset();  // it is hooked into the presentation
+  Game::Scripts::FakeCursor::KeyPressed() = nullptr;
+  Game::Scripts::FakeCursor::SetSystemCursorVisible() = nullptr;
+  _presentation.reset();  // the window goes before the runtime it is hooked into
+}
+
+namespace {
+
+SDL_Keycode KeyOf(Game::Scripts::FakeCursor::Key key) {
+  switch (key) {
+    case Game::Scripts::FakeCursor::Key::K: return SDLK_k;
+    case Game::Scripts::FakeCursor::Key::L: return SDLK_l;
+    case Game::Scripts::FakeCursor::Key::Space: return SDLK_SPACE;
+  }
+  return SDLK_UNKNOWN;
+}
+
+}  // namespace
+
+// The fake pointer reads the keyboard and hides the system pointer through the window.
+void Application::InstallFakeCursorHooks(engine::Window& window) {
+  using Game::Scripts::FakeCursor;
+  FakeCursor::KeyPressed() = [&window](FakeCursor::Key key) { return window.WasKeyPressed(KeyOf(key)); };
+  FakeCursor::SetSystemCursorVisible() = [&window](bool visible) { window.SetSystemCursorVisible(visible); };
 }
 
 int Application::Run() {
@@ -179,10 +224,11 @@ int Application::Run() {
   TarvoFacebook::TavFacebookController::Start();
   RegisterComponents();
   OpenWindow();
+  OpenConsole();
   LoadFirstScene();
   engine::log::Info(fmt::format("Boxwind {} started", BW_VERSION));
   _runtime->Run(_options.quitAfterSeconds);  // runs the quit path before it returns
-  _presentation.reset();  // the window goes before the runtime it is hooked into
+  CloseWindow();
   engine::Settings().Save();
   _runtime.reset();
   engine::log::Info("Boxwind quit");

@@ -1,7 +1,8 @@
 #pragma once
 // app/Application.h — start-up and shut-down of the game process.
 //
-// Order: data directory and log file, settings store, runtime, engine services, first scene,
+// Order: data directory and log file, settings store, runtime, engine services, window and debug
+// console, first scene,
 // frame loop; on quit (window closed, --quit-after, SIGINT/SIGTERM): the quit path of every
 // component, a last save of the settings store, teardown.
 #include <memory>
@@ -9,8 +10,10 @@
 #include "app/CommandLine.h"
 
 namespace engine {
+class DebugOverlay;
 class Presentation;
 class Runtime;
+class Window;
 }
 
 namespace app {
@@ -26,11 +29,15 @@ class Application {
   void OpenSettings();
   void CreateRuntime();
   void OpenWindow();
+  void InstallFakeCursorHooks(engine::Window& window);
+  void OpenConsole();
   void LoadFirstScene();
+  void CloseWindow();
 
   Options _options;
   std::unique_ptr<engine::Runtime> _runtime;
   std::unique_ptr<engine::Presentation> _presentation;  // none when headless
+  std::unique_ptr<engine::DebugOverlay> _overlay;       // the drawn debug console; none when headless
 };
 
 // --print-save: every settings-store entry as one JSON object on standard output.

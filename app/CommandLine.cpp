@@ -29,6 +29,7 @@ std::string Usage() {
          "  --debug-log            switch the service layer's debug logging on\n"
          "  --print-save           print every saved entry as one JSON object and exit\n"
          "  --screenshot PATH      write the last frame as a PNG when the game quits\n"
+         "  --console              open the debug console at start (F1, ` or a three-finger tap toggle it)\n"
          "  --backend-url URL      the game backend, ending with /tracker (http only to loopback)\n"
          "  --assets DIR           the assets directory\n"
          "  --scene RESOURCE       the first scene (default: Scenes/Main)\n"
@@ -43,6 +44,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   Options& o = result.options;
   const std::map<std::string, bool*> switches = {{"--headless", &o.headless},     {"--debug-log", &o.debugLog},
                                                  {"--print-save", &o.printSave}, {"--help", &o.help},
+                                                 {"--console", &o.console},
                                                  {"--version", &o.version}};
   const std::map<std::string, std::function<std::string(const std::string&)>> valued = {
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return std::string(); }},

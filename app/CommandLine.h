@@ -13,6 +13,7 @@ struct Options {
   bool debugLog = false;          // --debug-log: TavLog output on
   bool printSave = false;         // --print-save: dump the settings store as JSON and exit
   std::string screenshotPath;     // --screenshot PATH: write the last frame as PNG at quit
+  bool console = false;           // --console: the debug console is open from the start
   std::string backendUrl;         // --backend-url URL (must end with "/tracker")
   std::string assetsDir;          // --assets DIR (default: the source tree's assets/)
   std::string scene = "Scenes/Main";  // --scene RESOURCE: the first scene

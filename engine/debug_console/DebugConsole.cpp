@@ -8,7 +8,8 @@ bool DebugOption::IsReadOnly() const {
   switch (kind) {
     case DebugOptionKind::Integer: return !writeInteger;
     case DebugOptionKind::Toggle: return !writeToggle;
-    case DebugOptionKind::Text: return true;
+    case DebugOptionKind::Text:
+    case DebugOptionKind::Graph: return true;
     case DebugOptionKind::Button: return false;
   }
   return true;

@@ -3,8 +3,9 @@
 //
 // Options are listed by category (in the order each category first appeared), then by sort
 // priority, then in registration order. Every value is read from its owner on each access, so the
-// console never shows a stale copy. A window layer draws the visible console; without one the API
-// below is the whole console (tests, headless runs).
+// console never shows a stale copy. engine/debug_overlay draws the visible console over a window;
+// without one the API below is the whole console (tests, headless runs). FrameTimeHistory and
+// LogTail beside it are the run's records that the developers' pages show.
 #include <optional>
 #include <string>
 #include <string_view>

@@ -47,7 +47,10 @@ Presentation::~Presentation() {
   _window.reset();
 }
 
-void Presentation::RenderNow() { _renderer->RenderFrame(_window->DrawableWidth(), _window->DrawableHeight()); }
+void Presentation::RenderNow() {
+  _renderer->RenderFrame(_window->DrawableWidth(), _window->DrawableHeight());
+  if (_overlay) _overlay();
+}
 
 void Presentation::Pace(double frameStartSeconds) const {
   const int target = Time::TargetFrameRate();

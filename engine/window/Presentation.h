@@ -6,10 +6,12 @@
 //   EarlyUpdate hook  the window's events become input and application events (Window.h)
 //   after the frame   the scene and the frame's Draw2D overlay are drawn and swapped; the loop then
 //                     runs no faster than Time::TargetFrameRate() (60 when unset), on top of vsync
+// An overlay (the debug console) is drawn over the scene in every frame and in the screenshot.
 // When the application quits, the final frame is drawn once more and, with a screenshot path,
 // written as a PNG of the window's size.
 //
 // Destroy the Presentation before the Runtime it was started on.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,7 +36,9 @@ class Presentation {
   Presentation(const Presentation&) = delete;
   Presentation& operator=(const Presentation&) = delete;
 
-  // Draws the scene as it is now into the back buffer (no swap).
+  // Drawn after the scene, into the same back buffer; empty: none.
+  void SetOverlay(std::function<void()> draw) { _overlay = std::move(draw); }
+  // Draws the scene and the overlay as they are now into the back buffer (no swap).
   void RenderNow();
   // Draws the scene and writes it as a PNG of the window's size; false with *error.
   bool WriteScreenshot(const std::string& path, std::string* error);
@@ -50,6 +54,7 @@ class Presentation {
   PresentationOptions _options;
   std::unique_ptr<Window> _window;
   std::unique_ptr<SceneRenderer> _renderer;
+  std::function<void()> _overlay;
   HandlerId _pumpHook = 0;
   HandlerId _quitHandler = 0;
 };

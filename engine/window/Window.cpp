@@ -100,9 +100,16 @@ int Window::DrawableHeight() const {
 void Window::Swap() { SDL_GL_SwapWindow(_window); }
 
 void Window::PumpEvents(Runtime& runtime) {
+  _keysPressed.clear();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) Dispatch(event, runtime);
+  while (SDL_PollEvent(&event) != 0) {
+    if (_filter && _filter(event)) continue;
+    if (event.type == SDL_KEYDOWN && event.key.repeat == 0) _keysPressed.insert(event.key.keysym.sym);
+    Dispatch(event, runtime);
+  }
 }
+
+void Window::SetSystemCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
 
 void Window::Dispatch(const SDL_Event& event, Runtime& runtime) {
   switch (event.type) {

@@ -9,13 +9,16 @@
 //   focus gained / lost             -> Runtime::SetApplicationFocused
 //   close                           -> Runtime::Quit()
 //   resize                          -> Screen::SetSize(drawable size)
+// An event filter (the debug console) sees every event first and may keep it from the game.
 //
 // Design decisions:
 // - SDL's synthetic mouse events for touches are switched off, so a finger is one pointer, not two.
 // - Without a display (no DISPLAY or WAYLAND_DISPLAY) SDL is pointed at its offscreen EGL driver,
 //   which renders on Mesa's software rasteriser; screenshots and pixel tests work there too.
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 
 #include <SDL.h>
@@ -41,7 +44,14 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
+  // Returns true for an event the game must not see.
+  using EventFilter = std::function<bool(const SDL_Event&)>;
+  void SetEventFilter(EventFilter filter) { _filter = std::move(filter); }
+
   void PumpEvents(Runtime& runtime);
+  // Keys that went down (not repeats) during the last PumpEvents and reached the game.
+  bool WasKeyPressed(SDL_Keycode key) const { return _keysPressed.count(key) != 0; }
+  void SetSystemCursorVisible(bool visible);
   void Swap();
   int DrawableWidth() const;
   int DrawableHeight() const;
@@ -62,6 +72,8 @@ class Window {
   bool _vsync = false;
   bool _mouseDown = false;
   std::map<SDL_FingerID, int> _fingers;
+  std::set<SDL_Keycode> _keysPressed;
+  EventFilter _filter;
 };
 
 }  // namespace engine

@@ -12,7 +12,7 @@ using Args = std::vector<std::string>;
 TEST(CommandLine, EveryFlagLandsInItsOption) {
   const app::ParseResult r = app::ParseCommandLine(
       {"--headless", "--data-dir", "/tmp/d", "--quit-after", "1.5", "--debug-log", "--screenshot", "out.png",
-       "--backend-url", "http://127.0.0.1:8787/tracker", "--assets", "a"});
+       "--backend-url", "http://127.0.0.1:8787/tracker", "--assets", "a", "--console"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
@@ -21,6 +21,7 @@ TEST(CommandLine, EveryFlagLandsInItsOption) {
   EXPECT_EQ(r.options.screenshotPath, "out.png");
   EXPECT_EQ(r.options.backendUrl, "http://127.0.0.1:8787/tracker");
   EXPECT_EQ(r.options.assetsDir, "a");
+  EXPECT_TRUE(r.options.console);
   EXPECT_FALSE(r.options.printSave);
   EXPECT_EQ(app::ParseCommandLine({"--backend-url", "https://gm.example.com/tracker"}).error, "");
 }

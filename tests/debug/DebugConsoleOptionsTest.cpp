@@ -12,6 +12,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "game/stats/PlayerStats.h"
 #include "game/stats/player/PlayerData.h"
+#include "game/stats/player/StatKeys.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
 
 namespace {
@@ -82,6 +83,16 @@ TEST_F(DebugConsoleOptionsTest, AddMoneyAddsAHundredThousandAndSaturates) {
   Data().SetCurrencyAmount(std::numeric_limits<std::int32_t>::max() - 10);
   console.Invoke("Game Options", "AddMoney");
   EXPECT_EQ(Data().CurrencyAmount(), std::numeric_limits<std::int32_t>::max());
+}
+
+// What a tester sets in the console is what the next start loads: the save itself changes once the
+// stat store writes (every 15 seconds, and when the application goes to the background).
+TEST_F(DebugConsoleOptionsTest, LevelAndAddMoneyReachTheSave) {
+  ASSERT_TRUE(console.SetInteger("GamePlay", "Level", 12));
+  ASSERT_TRUE(console.Invoke("Game Options", "AddMoney"));
+  VelStats::PlayerStats::OnPauseStateChanged(true);  // what going to the background does
+  EXPECT_EQ(engine::Settings().TryGetInt(std::string(Game::Scripts::StatKeys::PlayerLevel)), 12);
+  EXPECT_EQ(engine::Settings().TryGetInt(std::string(Game::Scripts::StatKeys::CurrencyAmount)), 100000);
 }
 
 TEST_F(DebugConsoleOptionsTest, ClearSettingsStoreDeletesEverythingAndQuits) {

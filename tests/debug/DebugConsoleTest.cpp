@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/debug_console/FrameTimeHistory.h"
+#include "engine/debug_console/LogTail.h"
+
 #include <string>
 #include <vector>
 
@@ -107,6 +112,36 @@ TEST(DebugConsoleTest, VisibilityToggles) {
   EXPECT_TRUE(console.IsVisible());
   console.ToggleVisible();
   EXPECT_FALSE(console.IsVisible());
+}
+
+}  // namespace
+
+// The developers' pages keep a bounded history of the run, oldest first.
+namespace {
+
+TEST(FrameTimeHistory, KeepsTheLastFramesOldestFirstInMilliseconds) {
+  engine::Runtime runtime{{.clock = engine::ClockMode::Virtual}};
+  auto& history = runtime.Service<engine::FrameTimeHistory>();
+  runtime.StepFrames(3, 0.02);
+  ASSERT_EQ(history.Milliseconds().size(), 3u);
+  EXPECT_NEAR(history.Milliseconds().back(), 20.0f, 0.01f);
+  for (std::size_t i = 0; i < engine::FrameTimeHistory::Capacity; ++i) history.Record(static_cast<float>(i) / 1000.0f);
+  const std::vector<float> samples = history.Milliseconds();
+  ASSERT_EQ(samples.size(), engine::FrameTimeHistory::Capacity);
+  EXPECT_NEAR(samples.front(), 0.0f, 1e-4f);
+  EXPECT_NEAR(samples.back(), static_cast<float>(engine::FrameTimeHistory::Capacity - 1), 1e-3f);
+}
+
+TEST(LogTail, KeepsTheNewestLinesWithTheirChannel) {
+  engine::log::SetStderrEnabled(false);
+  engine::LogTail tail;
+  for (std::size_t i = 0; i < engine::LogTail::Capacity + 5; ++i) engine::log::Info("line " + std::to_string(i));
+  engine::log::Warning("last");
+  const std::string text = tail.Text();
+  EXPECT_EQ(text.find("info: line 5\n"), std::string::npos);
+  EXPECT_EQ(text.find("info: line 6\n"), 0u);
+  EXPECT_NE(text.find("warning: last\n"), std::string::npos);
+  engine::log::SetStderrEnabled(true);
 }
 
 }  // namespace

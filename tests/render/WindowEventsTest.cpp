@@ -106,6 +106,22 @@ TEST_F(WindowEventsTest, EscapeRaisesTheBackKeyOncePerPress) {
   engine::BackKey::Pressed().Unsubscribe(id);
 }
 
+// The fake pointer's keys: pressed during the last pump only, repeats not counted, and never a key
+// the filter (the debug console) kept for itself.
+TEST_F(WindowEventsTest, KeysPressedAreThoseOfTheLastPumpThatReachedTheGame) {
+  window->SetEventFilter([](const SDL_Event& e) { return e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_l; });
+  PushKey(SDLK_k, 0);
+  PushKey(SDLK_l, 0);
+  PushKey(SDLK_SPACE, 1);
+  Pump();
+  EXPECT_TRUE(window->WasKeyPressed(SDLK_k));
+  EXPECT_FALSE(window->WasKeyPressed(SDLK_l));
+  EXPECT_FALSE(window->WasKeyPressed(SDLK_SPACE));
+  Pump();
+  EXPECT_FALSE(window->WasKeyPressed(SDLK_k));
+  window->SetEventFilter(nullptr);
+}
+
 TEST_F(WindowEventsTest, ResizingTheWindowResizesTheScreen) {
   int raised = 0;
   const auto id = engine::Screen::ResolutionChanged().Subscribe([&](int, int) { ++raised; });

@@ -1,0 +1,14 @@
+#pragma once
+// app/DeveloperPages.h — the debug console's pages for the game's developers, beside the testers'
+// options page: frame times, the remote settings as received, the stat store's values and the
+// log tail. Each reads the live state whenever the console draws it.
+namespace engine {
+class DebugConsole;
+class Runtime;
+}
+
+namespace app {
+
+void AddDeveloperPages(engine::Runtime& runtime, engine::DebugConsole& console);
+
+}  // namespace app
