@@ -12,6 +12,7 @@
 #include "game/flow/GameContentTypes.h"
 #include "game/screens/GameOverPanelParams.h"
 #include "game/screens/InGamePanel.h"
+#include "game/screens/TutorialController.h"
 #include "game/stats/player/PlayerData.h"
 #include "navigation/Nav.h"
 #include "navigation/PanelManager.h"
@@ -115,8 +116,8 @@ void InGameController::UnRegisterEvents() {
 
 void InGameController::OnLevelCompleted(bool isSuccess) {
   EndGame(isSuccess);
-  // The tutorial controller's StopActiveTutorial() belongs here once the tutorials exist: a hint
-  // of the finished level must not stay over the game-over panel.
+  // A hint of the finished level must not stay over the game-over panel.
+  if (auto* tutorials = engine::Runtime::Current().FindObjectOfType<TutorialController>(true)) tutorials->StopActiveTutorial();
 }
 
 void InGameController::OnLeveleRestart(bool /*isSuccess*/) { UnRegisterEvents(); }

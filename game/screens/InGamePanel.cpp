@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/room/ItemBehaviour.h"
+#include "game/room/LevelEvents.h"
 #include "game/screens/MovingCoinAnimator.h"
 #include "game/stats/player/PlayerData.h"
 
@@ -27,10 +29,11 @@ void InGamePanel::Open(TarvoNavigation::Models::PanelParamsPtr panelParams) {
   if (MovingCoinAnimator* coins = _movingCoins.Get())
     coins->SetInitialTransform(coins->GetGameObject().GetComponent<engine::RectTransform>());
   if (engine::Text* text = _levelText.Get()) text->SetText(fmt::format("LEVEL {0}", PlayerData::Instance().PlayerLevel()));
-  // The run's end, the level's completion and the sale of an item are announced by the level's
-  // own components; their events connect to OnRunnerEnded, OnLevelCompleted and OnItemSold here,
-  // into _subscriptions, so they are held exactly while the panel is open.
+  // Held exactly while the panel is open.
   _subscriptions.clear();
+  _subscriptions.push_back(engine::Connect(LevelEvents::RunnerEnded(), [this] { OnRunnerEnded(); }));
+  _subscriptions.push_back(engine::Connect(LevelEvents::LevelCompleted(), [this](bool isSuccess) { OnLevelCompleted(isSuccess); }));
+  _subscriptions.push_back(engine::Connect(ItemBehaviour::ItemSold(), [this](Item&) { OnItemSold(); }));
   SetEndLevelButtonActive(false);  // a new level has not reached the end of its run
   PanelView::Open(std::move(panelParams));
 }

@@ -8,6 +8,8 @@
 #include "game/screens/LoadingPanel.h"
 #include "game/screens/DragTutorial.h"
 #include "game/screens/HoldTutorial.h"
+#include "game/screens/RewardedButtonBehaviour.h"
+#include "game/screens/SuccessWordsElement.h"
 #include "game/screens/TapTutorial.h"
 #include "game/screens/TutorialController.h"
 
@@ -24,6 +26,8 @@ void RegisterScreenComponents() {
   engine::ComponentRegistry::Register<DragTutorial>("DragTutorial");
   engine::ComponentRegistry::Register<HoldTutorial>("HoldTutorial");
   engine::ComponentRegistry::Register<TapTutorial>("TapTutorial");
+  engine::ComponentRegistry::Register<SuccessWordsElement>("SuccessWordsElement");
+  engine::ComponentRegistry::Register<RewardedButtonBehaviour>("RewardedButtonBehaviour");
 }
 
 }  // namespace Game::Scripts

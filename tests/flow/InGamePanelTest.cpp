@@ -3,17 +3,23 @@
 #include "engine/core/Assets.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
+#include "game/room/ItemBehaviour.h"
+#include "game/room/LevelEvents.h"
+#include "game/room/RoomComponents.h"
+#include "game/screens/MovingCoinAnimator.h"
 #include "game/screens/RegisterScreenComponents.h"
 #include "tests/flow/FlowScene.h"
 
 namespace {
 
 using namespace flow_test;
+using Game::Scripts::LevelEvents;
 
 struct InGamePanelTest : FlowScene {
   InGamePanelTest() {
     engine::RegisterUiComponents();
     Game::Scripts::RegisterScreenComponents();
+    Game::Scripts::RegisterRoomComponents();  // the panel's level-end button
     LoadStats();
     const char* source = std::getenv("BW_SOURCE_DIR");
     engine::Assets::SetRoot(std::string(source == nullptr ? "." : source) + "/assets");
@@ -56,19 +62,40 @@ TEST_F(InGamePanelTest, ShowsTheLevelReadAtOpening) {
 
 TEST_F(InGamePanelTest, TheEndLevelButtonShowsFromTheRunsEndUntilTheLevelCompletes) {
   ASSERT_NE(view, nullptr);
+  LevelEvents::RunnerEnded().Raise();
+  EXPECT_FALSE(endLevelButton->ActiveSelf());  // closed: the panel hears nothing
   panels->Open("AuthoredInGamePanel");
   EXPECT_FALSE(endLevelButton->ActiveSelf());
-  view->OnRunnerEnded();
+  LevelEvents::RunnerEnded().Raise();
   EXPECT_TRUE(endLevelButton->ActiveSelf());
-  view->OnLevelCompleted(true);
+  LevelEvents::LevelCompleted().Raise(true);
   EXPECT_FALSE(endLevelButton->ActiveSelf());
 
   // A panel opened again for the next level starts without the button.
-  view->OnRunnerEnded();
+  LevelEvents::RunnerEnded().Raise();
   panels->Close();
   Seconds(0.2);
+  LevelEvents::RunnerEnded().Raise();
   panels->Open("AuthoredInGamePanel");
   EXPECT_FALSE(endLevelButton->ActiveSelf());
+}
+
+TEST_F(InGamePanelTest, ASoldItemFliesCoinsToTheCurrencyBarWhileThePanelIsOpen) {
+  ASSERT_NE(view, nullptr);
+  auto* coins = panel->GetComponentInChildren<S::MovingCoinAnimator>(true);
+  ASSERT_NE(coins, nullptr);
+  S::Item sold(1, S::ItemCategory::Clothes, "Scarf", 10, S::Damage::Worn, 40, S::Sender::Mother, false, false, "");
+  panels->Open("AuthoredInGamePanel");
+  auto flying = [coins] {
+    int shown = 0;
+    for (std::size_t i = 0; i < coins->GetGameObject().ChildCount(); ++i) shown += coins->GetGameObject().Child(i).ActiveSelf() ? 1 : 0;
+    return shown;
+  };
+  Seconds(0.5);
+  EXPECT_EQ(flying(), 0);
+  S::ItemBehaviour::ItemSold().Raise(sold);
+  Seconds(0.2);
+  EXPECT_GT(flying(), 0);
 }
 
 }  // namespace
