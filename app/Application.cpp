@@ -23,6 +23,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsJson.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -119,6 +120,7 @@ namespace {
 // Every module registers the component types its scenes and templates name.
 void RegisterComponents() {
   engine::RegisterRenderComponents();
+  engine::RegisterPhysicsComponents();
   engine::RegisterUiComponents();
   TarvoNavigation::RegisterNavigationComponents();
   Game::TarvoTemplates::UI::Common::Scripts::RegisterCommonComponents();

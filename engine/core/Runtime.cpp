@@ -229,6 +229,7 @@ void Runtime::RunFixedSteps() {
     _clock.inFixedStep = false;
     _clock.deltaTime = frameDelta;
   }
+  _clock.fixedStepFraction = static_cast<float>(std::clamp(_fixedAccumulator / step, 0.0, 1.0));
 }
 
 void Runtime::Step(double realSeconds) {

@@ -145,6 +145,9 @@ class Runtime {
     long long frameCount = 0;
     int targetFrameRate = -1;
     bool inFixedStep = false;
+    // How far game time has run past the last fixed step, in steps (0 to 1): the blend that
+    // interpolated poses use between the last two steps.
+    float fixedStepFraction = 0;
   };
   Clock& GetClock() { return _clock; }
   double RealtimeSinceStartup() const;

@@ -1,5 +1,6 @@
 #pragma once
-// engine/render/Ray.h — a half-line in world space, as cameras cast them through screen points.
+// engine/core/Ray.h — a half-line in world space: what cameras cast through screen points and
+// what physics queries trace.
 #include <glm/glm.hpp>
 
 namespace engine {
