@@ -92,6 +92,25 @@ void BackendTest::RunForWhileHeld(double virtualSeconds) {
 
 double BackendTest::Now() { return engine::Time::UnscaledTime(); }
 
+std::size_t BackendTest::InFlight() { return engine::net::HttpClient::Shared().InFlightCount(); }
+
+void BackendTest::ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, const std::string& endpoint,
+                                     double seconds, const std::function<bool()>& givenUp) {
+  ASSERT_TRUE(AwaitHeld(server, endpoint)) << endpoint << " never reached the server";
+  RunForWhileHeld(seconds - 0.01);
+  EXPECT_FALSE(givenUp()) << endpoint << " gave up before " << seconds << " s";
+  RunForWhileHeld(0.02);
+  EXPECT_TRUE(givenUp()) << endpoint << " still waited " << seconds + 0.01 << " s after it was sent";
+}
+
+void BackendTest::ExpectSentAgainAfter(double seconds) {
+  ASSERT_EQ(InFlight(), 0u);
+  RunForWhileHeld(seconds - 0.01);
+  EXPECT_EQ(InFlight(), 0u) << "sent again before " << seconds << " s";
+  RunForWhileHeld(0.06);
+  EXPECT_EQ(InFlight(), 1u) << "not sent again " << seconds + 0.05 << " s later";
+}
+
 nlohmann::json BackendTest::PostNow(const std::string& url,
                                     const std::vector<std::pair<std::string, std::string>>& fields) {
   engine::net::HttpForm form;

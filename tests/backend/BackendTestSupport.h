@@ -48,6 +48,14 @@ class BackendTest : public ::testing::Test {
   // clocks move (time-outs, retry timers, intervals).
   void RunForWhileHeld(double virtualSeconds);
   static double Now();  // the virtual clock: unscaled seconds since the runtime started
+  // With a request of `endpoint` held at the server, steps virtual time to 10 ms before `seconds`
+  // after the send (expecting givenUp() still false) and 10 ms past it (expecting it true).
+  void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, const std::string& endpoint, double seconds,
+                          const std::function<bool()>& givenUp);
+  // With nothing in flight, the next request leaves `seconds` from now: not 10 ms before, and
+  // within the 50 ms after (a keyed or fresh routine may add a frame or two).
+  void ExpectSentAgainAfter(double seconds);
+  static std::size_t InFlight();  // requests of the shared client not done yet
 
   // A blocking POST for test set-up (fault control, stats), outside the client.
   static nlohmann::json PostNow(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);

@@ -29,15 +29,8 @@ class TavGmRegistrationTest : public BackendTest {
     return out;
   }
 
-  // With the attempt held at the server, the client gives up exactly `seconds` after sending it.
-  void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, double seconds, Status whileWaiting) {
-    ASSERT_TRUE(AwaitHeld(server, "initialize"));
-    const double sentAt = Now();
-    RunForWhileHeld(seconds - 0.01);
-    EXPECT_EQ(TavGm::Status(), whileWaiting) << "gave up before " << seconds << " s";
-    RunForWhileHeld(0.02);
-    ASSERT_EQ(TavGm::Status(), Status::Failed);
-    EXPECT_NEAR(statusChanges.back().virtualSeconds - sentAt, seconds, 0.015);
+  void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, double seconds) {
+    BackendTest::ExpectGivesUpAfter(server, "initialize", seconds, [] { return TavGm::Status() == Status::Failed; });
   }
 
   static nlohmann::json InitializeStats(const gmdev_test::DevServerProcess& server) {
@@ -123,7 +116,7 @@ TEST_F(TavGmRegistrationTest, FirstAttemptTimesOutAfter5SecondsAndTheRetryFollow
   gmdev_test::DevServerProcess server;
   Hold(server, "initialize");
   StartClient(server);
-  ExpectGivesUpAfter(server, 5.0, Status::Initializing);
+  ExpectGivesUpAfter(server, 5.0);
   ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 20));
 
   ASSERT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
@@ -139,7 +132,7 @@ TEST_F(TavGmRegistrationTest, RetriesUse10SecondTimeOuts) {
   ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Failed; }, 10));
   Hold(server, "initialize");
   ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::RetryingToSolveConnectionProblems; }, 11));
-  ExpectGivesUpAfter(server, 10.0, Status::RetryingToSolveConnectionProblems);
+  ExpectGivesUpAfter(server, 10.0);
   ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 20));
 
   ASSERT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,

@@ -129,10 +129,11 @@ TEST_F(TavGmPlayerProgressTest, FinishedStepsMergeAreStoredBeforeRegistrationAnd
 }
 
 TEST_F(TavGmPlayerProgressTest, StepFinishedDuringASendGoesInTheNextBatch) {
-  gmdev_test::DevServerProcess server({"--delay", "updatePlayerProgress:300"});
+  gmdev_test::DevServerProcess server;
   PastGameStart(1);
   CreateFacade();
   Initialize(server);
+  Hold(server, "updatePlayerProgress");
   Progress().StartProgress();
   runtime.Step(2.0);
   Progress().StopProgress(1);
@@ -143,6 +144,8 @@ TEST_F(TavGmPlayerProgressTest, StepFinishedDuringASendGoesInTheNextBatch) {
   ASSERT_EQ(Progress().Waiting().size(), 1u);
   EXPECT_TRUE(engine::Settings().HasKey(TavGmPlayerProgress::PlayerProgressKey));
 
+  ASSERT_TRUE(AwaitHeld(server, "updatePlayerProgress"));
+  Release(server, "updatePlayerProgress");
   ASSERT_TRUE(RunUntil([&] { return Progress().Waiting().empty(); }, 10));
   EXPECT_TRUE(logs.Contains("Adding Waiting Progress: L0020 to Finalized Dictionary"));
   EXPECT_EQ(SentBatches(server), 1);
@@ -154,6 +157,26 @@ TEST_F(TavGmPlayerProgressTest, StepFinishedDuringASendGoesInTheNextBatch) {
   ASSERT_TRUE(SendIdle());
   EXPECT_EQ(LastBatch(server), json::array({Step("L002", 1, 0, 0)}));
   EXPECT_TRUE(Progress().Finalized().empty());
+}
+
+TEST_F(TavGmPlayerProgressTest, ASendGivesUpAfter30SecondsAndIsRetried10SecondsLater) {
+  gmdev_test::DevServerProcess server;
+  PastGameStart(1);
+  CreateFacade();
+  Initialize(server);
+  Hold(server, "updatePlayerProgress", 0);
+  Progress().StartProgress();
+  runtime.Step(2.0);
+  Progress().StopProgress(1);
+  ExpectGivesUpAfter(server, "updatePlayerProgress", 30.0,
+                     [&] { return logs.Contains("UpdatePlayerProgress REJECTED! responseCode: 0"); });
+  EXPECT_TRUE(engine::Settings().HasKey(TavGmPlayerProgress::PlayerProgressKey)) << "kept for the retry";
+  ExpectSentAgainAfter(10.0);
+  ASSERT_TRUE(AwaitHeld(server, "updatePlayerProgress", 2));  // the abandoned batch and its retry
+  Release(server, "updatePlayerProgress");
+  ASSERT_TRUE(RunUntil([&] { return Progress().Finalized().empty() && InFlight() == 0; }, 10));
+  EXPECT_EQ(LastBatch(server), json::array({Step("L001", 1, 2, 1)}));
+  EXPECT_FALSE(engine::Settings().HasKey(TavGmPlayerProgress::PlayerProgressKey));
 }
 
 TEST_F(TavGmPlayerProgressTest, RejectedOrUnreadableAnswersKeepTheBatchForARetryOthersDropIt) {

@@ -95,19 +95,20 @@ TEST_F(ReportingTest, PaymentWithoutReceiptOrWhileOneIsInFlightNeverReachesTheNe
   EXPECT_TRUE(empty.response.is_null());
   EXPECT_TRUE(logs.Contains("Receipt is EMPTY!"));
 
-  Control(*server, {{"op", "delay"}, {"endpoint", "payment"}, {"ms", "300"}, {"count", "1"}});
+  Hold(*server, "payment");
   PaymentOutcome first;
   PaymentOutcome second;
   Reporting().Payment(false, "a", true, std::nullopt, std::nullopt, [&](bool ok, const JsonDictionary& r) {
     first = {true, ok, r};
   });
-  RunFor(0.1);
+  ASSERT_TRUE(AwaitHeld(*server, "payment"));
   ASSERT_TRUE(Reporting().IsPaymentInProgress());
   Reporting().Payment(false, "b", true, std::nullopt, std::nullopt, [&](bool ok, const JsonDictionary& r) {
     second = {true, ok, r};
   });
   EXPECT_TRUE(second.called);
   EXPECT_FALSE(second.success);
+  Release(*server, "payment");
   ASSERT_TRUE(RunUntil([&] { return first.called; }, 20));
   EXPECT_TRUE(first.success);
   EXPECT_EQ(Count("payment"), 1);

@@ -144,18 +144,21 @@ TEST_F(SessionTest, KeysAcceptedWhileAConfirmationIsInFlightStayForTheNextOne) {
   runtime.SetApplicationPaused(true);
   ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
   const long sent = Count("updateSessionData");
-  const long confirmed = Count("updateSessionDataSuccess");
-  Control(*server, {{"op", "delay"}, {"endpoint", "updateSessionDataSuccess"}, {"ms", "3000"}, {"count", "1"}});
+  Hold(*server, "updateSessionDataSuccess");
 
   PlayThenPause(2);
-  ASSERT_TRUE(RunUntilSent("updateSessionDataSuccess", confirmed + 1));
+  ASSERT_TRUE(AwaitHeld(*server, "updateSessionDataSuccess"));
   const std::string firstKey = LastForm("updateSessionDataSuccess")["keys"];
-  PlayThenPause(0.6);  // accepted while the first confirmation still waits for its answer
-  ASSERT_TRUE(RunUntilSent("updateSessionData", sent + 2));
+  runtime.SetApplicationPaused(false);
+  RunForWhileHeld(0.6);
+  runtime.SetApplicationPaused(true);  // accepted while the first confirmation still waits for its answer
+  ASSERT_TRUE(RunUntil([&] { return !Session().IsReportInProgress(); }, 5));
+  ASSERT_EQ(Count("updateSessionData"), sent + 2);
   const auto second = Records(LastForm("updateSessionData")["sessionData"]);
   ASSERT_EQ(second.size(), 1u);
   ASSERT_EQ(Stored(TavGmSessionReporting::UpdatedSessionDataKeysKey), firstKey + "," + second[0].first);
 
+  Release(*server, "updateSessionDataSuccess");
   ASSERT_TRUE(RunUntil([&] { return Stored(TavGmSessionReporting::UpdatedSessionDataKeysKey) != firstKey + "," +
                                         second[0].first; }, 10));
   EXPECT_EQ(Stored(TavGmSessionReporting::UpdatedSessionDataKeysKey), second[0].first);
@@ -238,13 +241,15 @@ TEST_F(SessionTest, OverlappingReportsAreRefusedWhileOneIsInFlight) {
   StartBackend();
   runtime.SetApplicationPaused(true);
   ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
-  Control(*server, {{"op", "delay"}, {"endpoint", "updateSessionData"}, {"ms", "2000"}, {"count", "1"}});
+  Hold(*server, "updateSessionData");
   PlayThenPause(2);
+  ASSERT_TRUE(AwaitHeld(*server, "updateSessionData"));
   ASSERT_TRUE(Session().IsReportInProgress());
   runtime.SetApplicationPaused(false);
-  RunFor(1.2);
+  RunForWhileHeld(1.2);
   runtime.SetApplicationPaused(true);
   EXPECT_TRUE(logs.Contains("Task Is Already Running!"));
+  Release(*server, "updateSessionData");
   ASSERT_TRUE(RunUntil([&] { return !Session().IsReportInProgress(); }, 10));
   EXPECT_EQ(StoredDuration(), 1);  // the refused report's second waits in storage for the next one
 }
