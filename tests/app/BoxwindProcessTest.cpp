@@ -5,11 +5,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "tests/support/ChildProcess.h"
 
@@ -51,8 +49,7 @@ TEST_F(BoxwindProcessTest, TerminationSignalsTakeTheNormalQuitPath) {
     ChildProcess game(BOXWIND_PATH, Headless({}));
     ASSERT_TRUE(game.Started());
     // Wait until the frame loop runs, so the signal lands in a running game, not in start-up.
-    for (int i = 0; i < 400 && game.Output().find("started") == std::string::npos; ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(game.WaitForOutput("started", 10)) << game.Output();
     game.Signal(signal);
     EXPECT_EQ(game.Wait(10), 0) << "signal " << signal << ":\n" << game.Output();
     EXPECT_NE(game.Output().find("Boxwind quit"), std::string::npos) << game.Output();

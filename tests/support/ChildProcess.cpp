@@ -26,6 +26,12 @@ std::string MakeOutputPath() {
   return path;
 }
 
+// Without reaping it, so that Wait() still reads the exit status.
+bool HasExited(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
@@ -90,6 +96,16 @@ std::string ChildProcess::Output() const {
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+bool ChildProcess::WaitForOutput(std::string_view text, double timeoutSeconds) const {
+  const double end = Now() + timeoutSeconds;
+  while (Now() < end) {
+    if (Output().find(text) != std::string::npos) return true;
+    if (_pid <= 0 || _endedAt >= 0 || HasExited(_pid)) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return Output().find(text) != std::string::npos;
 }
 
 int ChildProcess::Run(const std::string& program, const std::vector<std::string>& args, std::string& output,

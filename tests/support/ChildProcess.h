@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
@@ -24,6 +25,9 @@ class ChildProcess {
   int Wait(double timeoutSeconds);
   double SecondsRunning() const;  // until it exited, once it has
   std::string Output() const;     // standard output and error, interleaved
+  // Polls the output every millisecond until it contains the text; false when the child ended
+  // first or the time-out passed (a bound for a broken build, not a measure of speed).
+  bool WaitForOutput(std::string_view text, double timeoutSeconds) const;
 
   // Starts, waits and returns the exit status in one call.
   static int Run(const std::string& program, const std::vector<std::string>& args, std::string& output,
