@@ -5,7 +5,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -19,26 +21,38 @@ namespace {
 namespace fs = std::filesystem;
 
 // An opener that records how many arguments it got and the first one, so a test can see exactly
-// what would have reached the browser.
+// what would have reached the browser. Each run writes a file of its own, "opened.<pid>".
 class RecordingOpener {
  public:
   RecordingOpener() {
     _script = _dir / "opener.sh";
-    std::ofstream(_script) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << Output().string()
-                           << ".tmp' && mv '" << Output().string() << ".tmp' '" << Output().string() << "'\n";
+    const std::string prefix = (_dir / "opened.").string();
+    std::ofstream(_script) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << prefix << "'$$.tmp && mv '" << prefix
+                           << "'$$.tmp '" << prefix << "'$$\n";
     fs::permissions(_script, fs::perms::owner_all);
     Device::SetUrlOpener(_script.string());
   }
   ~RecordingOpener() { Device::SetUrlOpener("xdg-open"); }
 
-  fs::path Output() const { return _dir / "opened.txt"; }
   const test::TempDir& Dir() const { return _dir; }
 
-  // "<argc>\n<argv[1]>\n" once the script has run, or empty after a few seconds.
+  // What each finished run recorded: "<argc>\n<argv[1]>\n".
+  std::vector<std::string> Openings() const {
+    std::vector<std::string> openings;
+    for (const auto& entry : fs::directory_iterator(_dir.Path())) {
+      const std::string name = entry.path().filename().string();
+      if (name.rfind("opened.", 0) != 0 || entry.path().extension() == ".tmp") continue;
+      std::ifstream in(entry.path());
+      openings.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return openings;
+  }
+
+  // The first run's record once there is one, or empty after a few seconds.
   std::string WaitForOutput() const {
-    for (int i = 0; i < 500 && !fs::exists(Output()); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::ifstream in(Output());
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    for (int i = 0; i < 500 && Openings().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::vector<std::string> openings = Openings();
+    return openings.empty() ? std::string() : openings.front();
   }
 
  private:
@@ -61,8 +75,12 @@ TEST(DeviceOpenUrl, RefusedSchemesNeverStartTheOpener) {
     EXPECT_FALSE(Device::OpenUrl(url)) << url;
   }
   EXPECT_EQ(log.Errors().size(), 5u);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  EXPECT_FALSE(fs::exists(opener.Output()));
+  // A sentinel opened after them: an opener started for a refused URL would have started earlier,
+  // so its record would be there by the time the sentinel's appears.
+  const std::string sentinel = "https://example.com/sentinel";
+  ASSERT_TRUE(Device::OpenUrl(sentinel));
+  EXPECT_EQ(opener.WaitForOutput(), "1\n" + sentinel + "\n");
+  EXPECT_EQ(opener.Openings(), (std::vector<std::string>{"1\n" + sentinel + "\n"}));
 }
 
 TEST(DeviceOpenUrl, AMissingOpenerIsReportedNotFatal) {
