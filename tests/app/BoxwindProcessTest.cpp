@@ -35,10 +35,10 @@ struct BoxwindProcessTest : ::testing::Test {
 };
 
 TEST_F(BoxwindProcessTest, QuitAfterEndsTheRunThroughTheQuitPath) {
-  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "1"}));
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "0.3"}));
   ASSERT_TRUE(game.Started());
   EXPECT_EQ(game.Wait(20), 0) << game.Output();
-  EXPECT_GE(game.SecondsRunning(), 1.0);
+  EXPECT_GE(game.SecondsRunning(), 0.3) << "quit before its time";  // a lower bound: load only adds to it
   EXPECT_NE(game.Output().find("Boxwind quit"), std::string::npos) << game.Output();
   EXPECT_TRUE(fs::exists(dataDir / "settings.db"));
   EXPECT_TRUE(fs::exists(dataDir / "boxwind.log"));
