@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -46,6 +47,10 @@ Pose PoseOf(const btTransform& t) { return Pose{ToGlm(t.getOrigin()), ToGlm(t.ge
 
 // Pairs Bullet should look at: the layers must agree, an object never meets itself, and a pair
 // without a dynamic body matters only when a trigger and a Rigidbody are in it.
+using IdPair = std::pair<std::uint64_t, std::uint64_t>;
+
+IdPair PairOf(const Collider& a, const Collider& b) { return std::minmax(a.InstanceId(), b.InstanceId()); }
+
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 || (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
@@ -53,9 +58,11 @@ struct PairFilter final : btOverlapFilterCallback {
     const Body& a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Body& b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (a.object == b.object) return false;
+    if (!ignored.empty() && std::find(ignored.begin(), ignored.end(), PairOf(*a.collider, *b.collider)) != ignored.end()) return false;
     if (a.IsDynamic() || b.IsDynamic()) return true;
     return (a.trigger || b.trigger) && (a.kind != BodyKind::Static || b.kind != BodyKind::Static);
   }
+  std::vector<IdPair> ignored;  // a handful at most: foam pieces and their box
 };
 
 bool Accepts(const Body& body, const QueryFilter& filter) {
@@ -357,6 +364,19 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
   return (_impl->layerMasks[static_cast<std::size_t>(layerA)] & LayerBit(layerB)) == 0;
 }
 
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  auto& ignored = _impl->filter.ignored;
+  const IdPair pair = PairOf(a, b);
+  const bool known = std::find(ignored.begin(), ignored.end(), pair) != ignored.end();
+  if (ignore == known) return;
+  if (ignore)
+    ignored.push_back(pair);
+  else
+    std::erase(ignored, pair);
+  // A fresh broadphase proxy makes Bullet ask the filter about its pairs again.
+  if (a._body != nullptr) _impl->Rebuild(*a._body);
+}
+
 void PhysicsWorld::Simulate(float seconds) { _impl->Step(seconds); }
 
 std::size_t PhysicsWorld::BodyCount() const { return _impl->bodies.size(); }
@@ -378,6 +398,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (body == nullptr) return;
   _impl->Unbuild(*body);
   collider._body = nullptr;
+  std::erase_if(_impl->filter.ignored, [id = collider.InstanceId()](const IdPair& p) { return p.first == id || p.second == id; });
   auto& bodies = _impl->bodies;
   auto it = std::find_if(bodies.begin(), bodies.end(), [body](const auto& b) { return b.get() == body; });
   if (it != bodies.end()) {

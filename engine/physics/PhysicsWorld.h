@@ -11,7 +11,7 @@
 //   - Ray casts and sphere casts: nearest hit or all hits, filtered by layer mask (RaycastHit.h).
 //     Tap-to-pick: world.Raycast(Camera::Main()->ScreenPointToRay(point)).
 //   - Collision layers: a collider is on its object's layer; IgnoreLayerCollision() says which
-//     layers pass through each other.
+//     layers pass through each other, IgnoreCollision() which two colliders do.
 //   - Debug drawing of collider outlines and contact points, switched on and off here.
 //
 // Getting it: the world is a per-run service, runtime.Service<PhysicsWorld>(); the first enabled
@@ -84,6 +84,9 @@ class PhysicsWorld {
   // Layers 0..31. By default every layer collides with every other.
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  // Two colliders that pass through each other whatever their layers (foam inside its box). The
+  // pair is forgotten when either collider is disabled or destroyed.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 
   // --- queries (nearest first for the All forms) ---
   std::optional<RaycastHit> Raycast(const Ray& ray, const QueryFilter& filter = {});

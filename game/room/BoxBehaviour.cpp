@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
@@ -57,8 +58,14 @@ engine::Transform* BoxBehaviour::CatchLeftPoint() const { return TransformOf(_ca
 engine::Transform* BoxBehaviour::Band() const { return TransformOf(_band); }
 engine::Transform* BoxBehaviour::BandStartPoint() const { return TransformOf(_bandStartPoint); }
 
+void BoxBehaviour::Awake() { _rb = GetGameObject().GetComponent<engine::Rigidbody>(); }
+
+void BoxBehaviour::SetPhysics(bool on) {
+  if (engine::Rigidbody* rb = _rb.Get()) rb->SetIsKinematic(!on);
+}
+
 void BoxBehaviour::Initialize(const ItemSO& itemSo) {
-  _rbKinematic = true;
+  _rb = GetGameObject().GetComponent<engine::Rigidbody>();
   _itemSo = itemSo;
   if (engine::SpriteRenderer* sprite = _categorySpriteRenderer.Get(); sprite != nullptr && !itemSo.Item().CategoryImage().empty())
     sprite->SetSprite(engine::Sprite::Load(itemSo.Item().CategoryImage()));
@@ -120,9 +127,9 @@ void BoxBehaviour::FoamDeactivate() {
   engine::GameObject* foam = _foam.Get();
   if (foam == nullptr) return;
   foam->SetActive(false);
-  std::vector<FoamBehaviour*> pieces;
-  foam->GetComponentsInChildren<FoamBehaviour>(pieces, true);
-  for (FoamBehaviour* piece : pieces) piece->SetKinematic(true);
+  std::vector<engine::Rigidbody*> bodies;
+  foam->GetComponentsInChildren<engine::Rigidbody>(bodies, true);
+  for (engine::Rigidbody* body : bodies) body->SetIsKinematic(true);
 }
 
 void BoxBehaviour::GoRoomPosition() {
@@ -159,10 +166,10 @@ void BoxBehaviour::OnBandRestored(bool wasOpen) {
     if (engine::GameObject* usedFoam = _foam.Get()) engine::Runtime::Current().Destroy(*usedFoam);
     _foam = nullptr;
   }
-  _rbKinematic = false;
+  SetPhysics(true);
   engine::Ref<BoxBehaviour> self(this);
   engine::tweens::DelayedCall(SettleDuration, [self] {
-    if (BoxBehaviour* box = self.Get()) box->_rbKinematic = true;
+    if (BoxBehaviour* box = self.Get()) box->SetPhysics(false);
   }, true);
   if (!wasOpen) return;
   engine::tweens::DelayedCall(NewFoamDelay, [self] {

@@ -4,8 +4,8 @@
 // box animations, bursts its foam when opened, and takes the box back to its room place, closed
 // and taped again, when the player leaves the sell-or-keep menu undecided.
 //
-// There is no physics engine yet: "physics on" (Rb non-kinematic) is a flag that a future rigid
-// body will follow; while it is on nothing moves by itself.
+// Rb is the Rigidbody on the box's own object, kinematic while tweens move the box; "physics on"
+// makes it dynamic for a while so the box settles where it stands.
 #include <optional>
 #include <string>
 
@@ -22,6 +22,7 @@
 namespace engine {
 class Animator;
 class Renderer;
+class Rigidbody;
 class SpriteRenderer;
 class Transform;
 }  // namespace engine
@@ -61,8 +62,7 @@ class BoxBehaviour : public engine::Component {
   bool IsOpen() const { return _isOpen; }
   float Size() const { return _size; }
   void SetSize(float size) { _size = size; }
-  bool IsKinematic() const { return _rbKinematic; }  // the box's own rigid body
-  void SetKinematic(bool kinematic) { _rbKinematic = kinematic; }
+  engine::Rigidbody* Rb() const { return _rb.Get(); }  // the box's own rigid body, or null
 
   engine::Transform* CatchPoint() const;
   engine::Transform* CatchRightPoint() const;
@@ -74,6 +74,7 @@ class BoxBehaviour : public engine::Component {
   void ReadFields(engine::FieldReader& fields) override;
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
 
@@ -82,6 +83,7 @@ class BoxBehaviour : public engine::Component {
   engine::Routine HighLightEffectRoutine();
   void ReturnToRoom(bool wasOpen);
   void OnBandRestored(bool wasOpen);
+  void SetPhysics(bool on);
   engine::GameObject& Root() const;
 
   engine::Ref<engine::Animator> _animator;
@@ -95,7 +97,7 @@ class BoxBehaviour : public engine::Component {
   glm::vec3 _bandDefaultScale{1.0f};
   bool _isOpen = false;
   engine::Ref<Scripts::ItemBehaviour> _itemBehaviour;
-  bool _rbKinematic = true;
+  engine::Ref<engine::Rigidbody> _rb;
   float _size = 1.0f;
   engine::Connection _exitSubscription;
 };

@@ -3,9 +3,11 @@
 #include <random>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/routines/CoroutineController.h"
 
@@ -14,30 +16,44 @@ namespace {
 
 int RandomImpulse() {
   static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(1, 5)(generator);
+  return std::uniform_int_distribution<int>(FoamBehaviour::MinImpulse, FoamBehaviour::MaxImpulse)(generator);
 }
 
-// How far a unit of upward impulse lifts a piece while there is no physics engine to fly it.
-constexpr float RisePerImpulse = 0.1f;
-constexpr float RiseDuration = 0.5f;
+// The collider of the box the piece was packed in: the nearest one above the piece.
+engine::Collider* BoxColliderAbove(const engine::GameObject& piece) {
+  const engine::GameObject* parent = piece.Parent();
+  return parent != nullptr ? parent->GetComponentInParent<engine::Collider>() : nullptr;
+}
 
 }  // namespace
+
+void FoamBehaviour::Awake() { _rigidbody = GetGameObject().GetComponent<engine::Rigidbody>(); }
+
+engine::Rigidbody* FoamBehaviour::Rigidbody() const {
+  return _rigidbody ? _rigidbody.Get() : GetGameObject().GetComponent<engine::Rigidbody>();
+}
 
 void FoamBehaviour::AddForce() {
   // The piece may be destroyed with its box before the burst: the callback must not reach a dead component.
   engine::Ref<FoamBehaviour> self(this);
   TarvoCoroutine::CoroutineController::DoAfterGivenTime(BurstDelay, [self] {
-    FoamBehaviour* foam = self.Get();
-    if (foam == nullptr) return;
-    foam->SetKinematic(false);
-    engine::Transform& transform = foam->GetTransform();
-    engine::tweens::Move(transform, transform.Position() + glm::vec3(0, RisePerImpulse * static_cast<float>(RandomImpulse()), 0),
-                         RiseDuration);
+    if (FoamBehaviour* foam = self.Get()) foam->Burst();
   });
   engine::Ref<engine::GameObject> object(&GetGameObject());
   engine::tweens::DelayedCall(Lifetime, [object] {
     if (engine::GameObject* piece = object.Get()) engine::Runtime::Current().Destroy(*piece);
   })->SetLink(GetGameObject());
+}
+
+void FoamBehaviour::Burst() {
+  engine::Rigidbody* body = Rigidbody();
+  if (body == nullptr) return;
+  engine::Collider* own = body->GetCollider();
+  engine::Collider* box = BoxColliderAbove(GetGameObject());
+  if (own != nullptr && box != nullptr && own->IsInWorld() && box->IsInWorld())
+    GetGameObject().GetRuntime().Service<engine::PhysicsWorld>().IgnoreCollision(*own, *box);
+  body->SetIsKinematic(false);
+  body->AddForce(glm::vec3(0, 1, 0) * static_cast<float>(RandomImpulse()), engine::ForceMode::Impulse);
 }
 
 }  // namespace Game::Scripts

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "game/room/BoxBehaviour.h"
 
@@ -62,7 +63,7 @@ void RoomBoxLocationController::SetPlacedPhysics(bool on) {
   for (const auto& placed : _placedItems) {
     engine::GameObject* object = placed.Get();
     if (object == nullptr) continue;
-    if (BoxBehaviour* box = object->GetComponentInChildren<BoxBehaviour>(true)) box->SetKinematic(!on);
+    if (engine::Rigidbody* body = object->GetComponentInChildren<engine::Rigidbody>(true)) body->SetIsKinematic(!on);
   }
 }
 

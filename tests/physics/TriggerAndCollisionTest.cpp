@@ -105,15 +105,20 @@ TEST_F(PhysicsFixture, ABoxLandingOnTheFloorCollidesOnceAndLiftingItEndsTheConta
   EXPECT_EQ(floor->GetComponent<ContactRecorder>()->collisionExits, 1);
 }
 
-TEST_F(PhysicsFixture, IgnoredLayersPassThroughEachOther) {
-  Floor();
+TEST_F(PhysicsFixture, IgnoredLayersAndIgnoredPairsPassThroughEachOther) {
+  engine::GameObject* floor = Floor();
   World().IgnoreLayerCollision(0, 9);
   EXPECT_TRUE(World().GetIgnoreLayerCollision(9, 0));
   engine::GameObject* ghost = DynamicBox({0, 2, 0}, "Ghost");
   ghost->SetLayer(9);
   engine::GameObject* box = DynamicBox({3, 2, 0});
-  Run(1.5f);
+  engine::GameObject* loose = DynamicBox({-3, 0.5f, 0}, "Loose");
+  Run(0.5f);
+  ASSERT_NEAR(loose->GetTransform().Position().y, 0.5f, 0.02f);
+  World().IgnoreCollision(*loose->GetComponent<engine::Collider>(), *floor->GetComponent<engine::Collider>());
+  Run(1.0f);
   EXPECT_LT(ghost->GetTransform().Position().y, -2.0f) << "fell through the floor";
+  EXPECT_LT(loose->GetTransform().Position().y, -1.0f) << "let go of the floor it rested on";
   EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 0.02f);
 }
 

@@ -9,7 +9,10 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/RenderComponents.h"
 #include "game/room/BoxBehaviour.h"
 #include "game/room/FoamBehaviour.h"
@@ -30,17 +33,23 @@ struct BoxBehaviourTest : RoomFixture {
   BoxBehaviourTest() {
     engine::RegisterRenderComponents();
     Write("Items/Foam", R"({"name": "FreshFoam", "active": false, "children": [{"name": "Piece", "components": [{"type": "FoamBehaviour"}]}]})");
+    // Foam pieces start inside the box's solid collider, as in the game's box.
     Write("Items/Box", R"({"name": "Box", "children": [{"name": "Mount"},
       {"name": "BoxModel", "components": [{"type": "BoxBehaviour", "band": "@band", "foam": "@foam", "foamTemplate": "Items/Foam"},
-                                          {"type": "MeshRenderer"}],
+                                          {"type": "MeshRenderer"}, {"type": "Rigidbody", "isKinematic": true},
+                                          {"type": "Collider", "shape": "Box", "size": [1, 1, 1]}],
        "children": [{"name": "Band", "id": "band", "scale": [1, 2, 1]},
                     {"name": "Foam", "id": "foam", "active": false, "children": [
-                      {"name": "P0", "components": [{"type": "FoamBehaviour"}]},
-                      {"name": "P1", "components": [{"type": "FoamBehaviour"}]}]}]}]})");
+                      {"name": "P0", "position": [0.2, 0.2, 0], "scale": 0.1, "components": [{"type": "FoamBehaviour"}, {"type": "Rigidbody", "isKinematic": true},
+                                                   {"type": "Collider", "shape": "Box"}]},
+                      {"name": "P1", "position": [-0.2, 0.2, 0], "scale": 0.1, "components": [{"type": "FoamBehaviour"}, {"type": "Rigidbody", "isKinematic": true},
+                                                   {"type": "Collider", "shape": "Box"}]}]}]}]})");
+    // The room's floor is under the place, level with the bottom of a box standing there.
     const nlohmann::json room = {
         {"name", "Room"},
         {"components", {{{"type", "RoomBoxLocationController"}, {"boxLocations", {"@p0"}}}}},
-        {"children", {{{"name", "P0"}, {"id", "p0"}, {"position", {3, 0, 0}}, {"components", {{{"type", "LocationBehaviour"}}}}}}}};
+        {"children", {{{"name", "P0"}, {"id", "p0"}, {"position", {3, 0, 0}}, {"components", {{{"type", "LocationBehaviour"}}}}},
+                      {{"name", "Floor"}, {"position", {0, -1, 0}}, {"components", {{{"type", "Collider"}, {"shape", "Box"}, {"size", {20, 1, 20}}}}}}}}};
     Write("Levels/Room", room.dump());
     std::string error;
     EXPECT_NE(engine::Assets::Instantiate("Levels/Room", nullptr, &error), nullptr) << error;
@@ -111,7 +120,7 @@ TEST_F(BoxBehaviourTest, TheFirstFlashComesAfterFiveToNineteenSecondsAndFadesBac
   EXPECT_NEAR(renderer.GetMaterial().GetColor().r, dark.r, 1e-4f);
 }
 
-TEST_F(BoxBehaviourTest, FoamBurstsAndEveryPieceIsGoneSevenSecondsLater) {
+TEST_F(BoxBehaviourTest, FoamBurstsOutOfTheBoxAndEveryPieceIsGoneSevenSecondsLater) {
   Placed();
   box->FoamActivate();
   ASSERT_NE(box->Foam(), nullptr);
@@ -120,15 +129,35 @@ TEST_F(BoxBehaviourTest, FoamBurstsAndEveryPieceIsGoneSevenSecondsLater) {
   ASSERT_EQ(pieces.size(), 2u);
   const float startY = pieces[0]->GetTransform().Position().y;
   Run(0.9f);
-  EXPECT_TRUE(pieces[0]->IsKinematic());
-  Run(0.2f);
-  EXPECT_FALSE(pieces[0]->IsKinematic());
-  Run(1.0f);
+  EXPECT_TRUE(pieces[0]->Rigidbody()->IsKinematic());
+  EXPECT_FLOAT_EQ(pieces[0]->GetTransform().Position().y, startY);
+  Run(0.12f);
+  ASSERT_FALSE(pieces[0]->Rigidbody()->IsKinematic());
+  // An impulse of 1 to 5 on a mass of 1: straight up at 1 to 5 m/s, less the gravity of a step or two.
+  for (FoamBehaviour* piece : pieces) {
+    EXPECT_GT(piece->Rigidbody()->Velocity().y, 0.5f);
+    EXPECT_LE(piece->Rigidbody()->Velocity().y, 5.0f);
+    EXPECT_NEAR(piece->Rigidbody()->Velocity().x, 0.0f, 1e-3f) << "not pushed out sideways by the box it starts in";
+  }
+  Run(0.06f);
   EXPECT_GT(pieces[0]->GetTransform().Position().y, startY);
-  Run(4.8f);
+  Run(3.0f);
+  EXPECT_NEAR(pieces[0]->GetTransform().Position().y, -0.45f, 0.02f) << "fell through its box and landed on the floor";
+  Run(2.8f);
   EXPECT_EQ(FoamPieces(), 2);
   Run(0.2f);
   EXPECT_EQ(FoamPieces(), 0);
+}
+
+TEST_F(BoxBehaviourTest, PuttingTheFoamAwayHoldsEveryPieceStill) {
+  Placed();
+  box->FoamActivate();
+  Run(1.2f);
+  const auto pieces = runtime.FindObjectsOfType<FoamBehaviour>(true);
+  ASSERT_FALSE(pieces[0]->Rigidbody()->IsKinematic());
+  box->FoamDeactivate();
+  EXPECT_FALSE(box->Foam()->ActiveSelf());
+  for (FoamBehaviour* piece : pieces) EXPECT_TRUE(piece->Rigidbody()->IsKinematic());
 }
 
 TEST_F(BoxBehaviourTest, AnUnopenedBoxReturnsAtOnceWithoutNewFoam) {
@@ -148,13 +177,14 @@ TEST_F(BoxBehaviourTest, AnUnopenedBoxReturnsAtOnceWithoutNewFoam) {
   Run(0.3f);
   EXPECT_NEAR(glm::distance(RootPosition(), home), 0.0f, 1e-4f);
   EXPECT_TRUE(box->Band()->GetGameObject().ActiveSelf());
-  EXPECT_TRUE(box->IsKinematic());
+  EXPECT_TRUE(box->Rb()->IsKinematic());
   Run(0.5f);  // tape restored 1.5 s after the start
   EXPECT_NEAR(glm::distance(box->Band()->LocalScale(), BandScale), 0.0f, 1e-4f);
   EXPECT_FALSE(Model()->ActiveSelf());
-  EXPECT_FALSE(box->IsKinematic());
+  EXPECT_FALSE(box->Rb()->IsKinematic());
   Run(2.1f);
-  EXPECT_TRUE(box->IsKinematic());
+  EXPECT_TRUE(box->Rb()->IsKinematic());
+  EXPECT_NEAR(box->GetTransform().Position().y, 0.0f, 0.02f) << "settled on the floor while its physics was on";
   Run(3.0f);
   EXPECT_EQ(FoamPieces(), 2);  // the original, unused foam
 }
@@ -212,7 +242,33 @@ TEST_F(BoxBehaviourTest, TheGamesBoxHasItsGripPointsTapeAndFoam) {
   std::vector<FoamBehaviour*> pieces;
   gameBox.Foam()->GetComponentsInChildren<FoamBehaviour>(pieces, true);
   EXPECT_FALSE(pieces.empty());
+  for (FoamBehaviour* piece : pieces) {
+    ASSERT_NE(piece->Rigidbody(), nullptr);
+    EXPECT_TRUE(piece->Rigidbody()->IsKinematic());
+  }
+  ASSERT_NE(gameBox.Rb(), nullptr);
+  EXPECT_TRUE(gameBox.Rb()->IsKinematic()) << "tweens carry a box until its physics is switched on";
+
+  // Its animator answers the box's opening, closing and squish triggers, and its picture is the
+  // category's.
+  const auto* animator = gameBox.GetGameObject().GetComponent<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
+  for (const char* trigger : {"Default", "Opening", "Closing", "OpeningSquish", "Disappear"})
+    EXPECT_TRUE(std::any_of(animator->Clips().begin(), animator->Clips().end(),
+                            [trigger](const engine::AnimationClip& clip) { return clip.trigger == trigger; })) << trigger;
+  gameBox.PlayAnimation(BoxAnimType::OpeningSquish);
+  Run(1.0f);
+  EXPECT_EQ(animator->CurrentClip(), "Opening") << "the squish goes on into the opening";
+  const engine::GameObject* lid = gameBox.GetGameObject().Find("LidLeft");
+  ASSERT_NE(lid, nullptr);
+  EXPECT_GT(lid->GetTransform().LocalEulerAngles().z, 90.0f) << "the lid stands open";
+  const auto* picture = gameBox.GetGameObject().GetComponentInChildren<engine::SpriteRenderer>();
+  ASSERT_NE(picture, nullptr);
+  ASSERT_TRUE(picture->GetSprite());
+  EXPECT_FALSE(picture->GetSprite().texture->IsFallback());
+  EXPECT_NE(picture->GetSprite().texture->Name().find("Categories/Technology"), std::string::npos);
   EXPECT_FALSE(logs.Contains("Error"));
+  EXPECT_FALSE(logs.Contains("Warning"));
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/room/BoxBehaviour.h"
 #include "game/room/ItemBehaviour.h"
 #include "game/room/RoomBoxLocationController.h"
@@ -99,18 +101,31 @@ TEST_F(BoxPlacementTest, ABoxTakenByTheHandKeepsItsPlaceAndTheOthersSettleForAWh
   ASSERT_TRUE(Room().PlaceItem(second.GetTransform()));
   Run(2.2f);
   BoxBehaviour& staying = *first.GetComponentInChildren<BoxBehaviour>();
+  // A floor under the places, and the staying box knocked off its place: while the others have
+  // their physics on it falls and comes to rest; afterwards it is held where it came to rest.
+  engine::GameObject& floor = runtime.CreateObject("Floor");
+  floor.GetTransform().SetPosition({0, -3, 0});
+  floor.AddComponent<engine::Collider>().SetGeometry(engine::ColliderGeometry::Box({40, 2, 40}));  // top at y = -2
+  staying.GetTransform().SetLocalPosition({0, 0.5f, 0});
+  const float raisedY = staying.GetTransform().Position().y;
+  ASSERT_NE(staying.Rb(), nullptr);
 
   Room().RemoveBox(second.GetTransform());
   EXPECT_EQ(Room().GetFreeLocationCount(), 1);  // the taken place stays taken
   EXPECT_FALSE(Room().AllLocationIsFree());
   Run(1.9f);
-  EXPECT_TRUE(staying.IsKinematic());
+  EXPECT_TRUE(staying.Rb()->IsKinematic());
+  EXPECT_FLOAT_EQ(staying.GetTransform().Position().y, raisedY);
   Run(0.2f);
-  EXPECT_FALSE(staying.IsKinematic());
+  EXPECT_FALSE(staying.Rb()->IsKinematic());
   Run(4.8f);
-  EXPECT_FALSE(staying.IsKinematic());
+  EXPECT_FALSE(staying.Rb()->IsKinematic());
+  EXPECT_NEAR(staying.GetTransform().Position().y, -1.0f, 0.02f) << "a box of world size 2 resting on the floor";
   Run(0.2f);
-  EXPECT_TRUE(staying.IsKinematic());
+  EXPECT_TRUE(staying.Rb()->IsKinematic());
+  runtime.DestroyImmediate(floor);
+  Run(1.0f);
+  EXPECT_NEAR(staying.GetTransform().Position().y, -1.0f, 0.02f) << "kinematic again: held without a floor";
 
   // Returning twice records the box once.
   Room().AddItem(second.GetTransform());

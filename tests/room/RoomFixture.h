@@ -14,6 +14,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/SettingsStore.h"
 #include "game/room/ItemDataSO.h"
 #include "game/room/RoomComponents.h"
@@ -38,6 +39,7 @@ inline constexpr const char* SmallCatalogue = R"({
 struct RoomFixture : ::testing::Test {
   RoomFixture() {
     Game::Scripts::RegisterRoomComponents();
+    engine::RegisterPhysicsComponents();
     previousSettings = engine::SetSettings(engine::SettingsStore::OpenInMemory());
     Game::Scripts::PlayerData::Stats() = Game::Scripts::PlayerData::DefaultStats();
     root = std::filesystem::temp_directory_path() /
@@ -48,7 +50,8 @@ struct RoomFixture : ::testing::Test {
     Game::Scripts::ItemDataSO::ClearCache();
     Write("Items/Holder", R"({"name": "Holder", "components": [{"type": "ItemBehaviour"}]})");
     Write("Items/Box", R"({"name": "Box", "children": [{"name": "Mount"},
-                          {"name": "BoxModel", "components": [{"type": "BoxBehaviour"}]}]})");
+                          {"name": "BoxModel", "components": [{"type": "BoxBehaviour"}, {"type": "Rigidbody", "isKinematic": true},
+                                                              {"type": "Collider", "shape": "Box", "size": [1, 1, 1]}]}]})");
     Write("Items/Model", R"({"name": "Model", "position": [1, 2, 3]})");
     Write("Items/Catalogue", SmallCatalogue);
   }
