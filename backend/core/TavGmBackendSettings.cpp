@@ -64,6 +64,8 @@ std::string_view HostOf(std::string_view authority) {
   return authority.substr(0, authority.find(':'));
 }
 
+// Only the strict dotted-decimal form: curl (like inet_aton) reads "0127" as octal, "0x7f" as hex
+// and "127.1" as 127.0.0.1, so any other spelling may name another address than it seems to.
 bool IsLoopbackIpv4(std::string_view host) {
   int parts = 0;
   while (!host.empty()) {
@@ -72,6 +74,7 @@ bool IsLoopbackIpv4(std::string_view host) {
     int value = -1;
     auto [end, ec] = std::from_chars(part.data(), part.data() + part.size(), value);
     if (part.empty() || ec != std::errc() || end != part.data() + part.size() || value < 0 || value > 255) return false;
+    if (part.size() > 1 && part.front() == '0') return false;
     if (parts == 0 && value != 127) return false;
     ++parts;
     if (dot == std::string_view::npos) break;

@@ -1,7 +1,10 @@
 #include "engine/net/HttpRequest.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 #include <fmt/format.h>
+
+#include <strings.h>
 
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
@@ -10,6 +13,10 @@ namespace engine::net {
 namespace {
 
 constexpr const char* AbortedError = "Request aborted";
+
+bool IsPlainHttp(const std::string& url) {
+  return url.size() >= 7 && strncasecmp(url.c_str(), "http://", 7) == 0;
+}
 
 bool SetupTransfer(CURL* easy, HttpRequest& request, const std::string& body, curl_slist* headers,
                    char* errorBuffer) {
@@ -70,6 +77,10 @@ void* HttpRequest::Begin(HttpClient* client) {
   ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &HttpRequest::OnBody) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_WRITEDATA, this) == CURLE_OK;
   ok = ok && curl_easy_setopt(easy, CURLOPT_PRIVATE, this) == CURLE_OK;
+  if (IsPlainHttp(_url)) {
+    ok = ok && curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &HttpRequest::OnConnected) == CURLE_OK;
+    ok = ok && curl_easy_setopt(easy, CURLOPT_PREREQDATA, this) == CURLE_OK;
+  }
   if (!ok) {
     Fail(fmt::format("Cannot set up the HTTP transfer to {0}", _url));
     return nullptr;
@@ -89,8 +100,29 @@ std::size_t HttpRequest::OnBody(char* data, std::size_t size, std::size_t count,
   return bytes;
 }
 
+bool HttpRequest::IsLoopbackAddress(const char* numericAddress) {
+  in_addr v4{};
+  if (inet_pton(AF_INET, numericAddress, &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  if (inet_pton(AF_INET6, numericAddress, &v6) != 1) return false;
+  if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
+  return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
+}
+
+int HttpRequest::OnConnected(void* self, char* peerAddress, char* /*localAddress*/, int /*peerPort*/,
+                             int /*localPort*/) {
+  if (IsLoopbackAddress(peerAddress)) return CURL_PREREQFUNC_OK;
+  static_cast<HttpRequest*>(self)->_refusedPeer = peerAddress;
+  return CURL_PREREQFUNC_ABORT;
+}
+
 void HttpRequest::Complete(int curlCode) {
   _client = nullptr;
+  if (!_refusedPeer.empty()) {
+    Fail(fmt::format("Refused to send a plain http request to {0} ({1}): plain http goes only to this machine", _url,
+                     _refusedPeer));
+    return;
+  }
   if (_bodyTooLarge) {
     Fail(fmt::format("Response body exceeds the limit of {0} bytes", _maxBodyBytes));
     return;

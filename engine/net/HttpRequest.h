@@ -12,6 +12,9 @@
 //  - Redirects are reported, never followed: re-sending a form that carries the secret key to
 //    wherever a Location header points would leak it.
 //  - Server certificates are always verified; there is deliberately no switch to turn that off.
+//  - Plain http goes only to this machine. The address is judged after the connection is made and
+//    before a byte of the request is sent (the address curl really connected to, whatever the URL
+//    text looked like), so no spelling of a host name can carry a form to another machine.
 //  - StatusCode() is 0 unless an answer arrived in full. A time-out, a refused connection, an
 //    answer over the size cap or an abort therefore never looks like "status 200".
 #include <chrono>
@@ -55,6 +58,10 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   // Ends the request now with the error "Request aborted"; does nothing once it is done.
   void Abort();
 
+  // A numeric IPv4 or IPv6 address of this machine's loopback interface (127.0.0.0/8, ::1, or
+  // 127.x in IPv4-mapped form).
+  static bool IsLoopbackAddress(const char* numericAddress);
+
  private:
   friend class HttpClient;
 
@@ -67,6 +74,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void ReleaseTransfer();
 
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
+  static int OnConnected(void* self, char* peerAddress, char* localAddress, int peerPort, int localPort);
 
   std::string _url;
   HttpForm _form;
@@ -79,6 +87,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   void* _headers = nullptr;                     // curl_slist of extra headers
   char _curlError[256] = {};                    // curl's detailed error text
   bool _bodyTooLarge = false;
+  std::string _refusedPeer;                     // the non-loopback address a plain http request reached
 
   bool _sent = false;
   bool _done = false;

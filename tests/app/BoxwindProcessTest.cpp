@@ -58,7 +58,8 @@ TEST_F(BoxwindProcessTest, TerminationSignalsTakeTheNormalQuitPath) {
 
 TEST_F(BoxwindProcessTest, BadFlagsPrintTheUsageAndExitWithTwo) {
   for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--fly"}, {"--quit-after", "x"}, {"--backend-url", "http://h/x"}}) {
+       {std::vector<std::string>{"--fly"}, {"--quit-after", "x"}, {"--backend-url", "http://h/x"},
+        {"--backend-url", "http://0127.0.0.1:9/tracker"}}) {
     std::string output;
     EXPECT_EQ(ChildProcess::Run(BOXWIND_PATH, args, output), 2) << args.front();
     EXPECT_NE(output.find("usage: boxwind"), std::string::npos) << output;

@@ -110,6 +110,12 @@ TEST_F(TavGmBackendSettingsTest, WhichUrlsAreUsableAndWhichAreLoopback) {
       {"http://[::1]:8787/tracker", true, true},
       {"http://gm.example.com/tracker", false, false},      // the secret would travel readable
       {"http://127.0.0.1.evil.com/tracker", false, false},
+      // curl reads these as octal, hex or shortened forms: 0127 is 87, not 127.
+      {"http://0127.0.0.1:9/tracker", false, false},
+      {"http://127.0.0.01/tracker", false, false},
+      {"http://0x7f.0.0.1/tracker", false, false},
+      {"http://127.1/tracker", false, false},
+      {"http://2130706433/tracker", false, false},
       {"http://127.0.0.1@evil.com/tracker", false, false},  // user info hides the real host
       {"https://gm.example.com/tracker/", false, false},
       {"https://gm.example.com/tracker?x=1", false, false},

@@ -2,6 +2,7 @@
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -60,28 +61,74 @@ HttpForm CommonForm() {
   return form;
 }
 
-// A port on 127.0.0.1 that is bound but not listening, so a connection to it is refused.
-class RefusingPort {
+// A TCP port of this machine held open for one test: bound only (connections are refused), or
+// also listening without ever accepting (the kernel completes connections, so a test can see
+// whether a client sent anything after connecting).
+class TestPort {
  public:
-  RefusingPort() {
+  enum class Mode { RefuseOnLoopback, ListenEverywhere };
+  explicit TestPort(Mode mode) {
     _fd = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_addr.s_addr = htonl(mode == Mode::RefuseOnLoopback ? INADDR_LOOPBACK : INADDR_ANY);
     bind(_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    if (mode == Mode::ListenEverywhere) listen(_fd, 4);
     socklen_t length = sizeof(address);
     getsockname(_fd, reinterpret_cast<sockaddr*>(&address), &length);
     _port = ntohs(address.sin_port);
   }
-  ~RefusingPort() { close(_fd); }
+  ~TestPort() { close(_fd); }
   int Port() const { return _port; }
+  // The bytes a waiting connection carries, or -1 when none was made.
+  long BytesReceived() const {
+    const int connection = accept4(_fd, nullptr, nullptr, SOCK_NONBLOCK);
+    if (connection < 0) return -1;
+    char buffer[4096];
+    const long bytes = recv(connection, buffer, sizeof buffer, 0);
+    close(connection);
+    return bytes < 0 ? 0 : bytes;
+  }
 
  private:
   int _fd = -1;
   int _port = 0;
 };
 
+// An IPv4 address of this machine that is not loopback, empty when there is none.
+std::string NonLoopbackAddress() {
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return {};
+  std::string found;
+  for (ifaddrs* entry = list; entry != nullptr && found.empty(); entry = entry->ifa_next) {
+    if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(entry->ifa_addr)->sin_addr, text, sizeof text);
+    if (!HttpRequest::IsLoopbackAddress(text)) found = text;
+  }
+  freeifaddrs(list);
+  return found;
+}
+
 }  // namespace
+
+TEST(HttpRequestPeer, LoopbackAddressesAreTheLoopbackInterfaceOnly) {
+  for (const char* address : {"127.0.0.1", "127.8.9.10", "::1", "::ffff:127.0.0.1"})
+    EXPECT_TRUE(HttpRequest::IsLoopbackAddress(address)) << address;
+  for (const char* address : {"87.0.0.1", "0.0.0.0", "128.0.0.1", "::", "::ffff:10.0.0.1", "fe80::1", "localhost", ""})
+    EXPECT_FALSE(HttpRequest::IsLoopbackAddress(address)) << address;
+}
+
+TEST_F(HttpRequestTest, PlainHttpToAnotherMachineIsRefusedBeforeAByteIsSent) {
+  const std::string address = NonLoopbackAddress();
+  if (address.empty()) GTEST_SKIP() << "this machine has no non-loopback IPv4 address";
+  TestPort listener(TestPort::Mode::ListenEverywhere);
+  auto request = Send("http://" + address + ":" + std::to_string(listener.Port()) + "/tracker/initialize", CommonForm());
+  ASSERT_TRUE(Pump(*request));
+  EXPECT_FALSE(request->IsTransportOk());
+  EXPECT_NE(request->Error().find("plain http goes only to this machine"), std::string::npos) << request->Error();
+  EXPECT_EQ(listener.BytesReceived(), 0) << "connected, but nothing of the form may have left";
+}
 
 TEST_F(HttpRequestTest, SendsTheFormWithContentLengthAndWithoutExpectOrChunking) {
   LoopbackServer server([](const ReceivedRequest&) { return Reply(200, "ok"); });
@@ -198,7 +245,7 @@ TEST_F(HttpRequestTest, RealClockTimeOutSmokeTestWithWideBounds) {
 }
 
 TEST_F(HttpRequestTest, RefusedConnectionIsATransportError) {
-  RefusingPort port;
+  TestPort port(TestPort::Mode::RefuseOnLoopback);
   auto request = Send("http://127.0.0.1:" + std::to_string(port.Port()) + "/tracker/initialize", CommonForm());
   ASSERT_TRUE(Pump(*request));
   EXPECT_FALSE(request->IsTransportOk());
