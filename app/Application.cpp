@@ -68,7 +68,12 @@ void ApplyLifecycleSignal(engine::Runtime& runtime) {
   if (!pause) runtime.SetApplicationFocused(true);
 }
 
+}  // namespace
+
 void InstallSignalHandlers() {
+  // A reader of our output that goes away (a closed terminal, "| head") must not kill the game
+  // before its quit path: a failed write to standard error is only a lost line.
+  std::signal(SIGPIPE, SIG_IGN);
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
@@ -82,7 +87,15 @@ void InstallSignalHandlers() {
   resume.sa_handler = OnResumeSignal;
   sigemptyset(&resume.sa_mask);
   sigaction(SIGUSR2, &resume, nullptr);
+  // A launcher may start us with these blocked; a quit request must still reach the handler.
+  sigset_t quit;
+  sigemptyset(&quit);
+  sigaddset(&quit, SIGINT);
+  sigaddset(&quit, SIGTERM);
+  sigprocmask(SIG_UNBLOCK, &quit, nullptr);
 }
+
+namespace {
 
 void WarnAboutAShortSecretKey() {
   using TarvoGM::TavGmBackendSettings;
@@ -110,9 +123,11 @@ void Application::OpenDataDirectory() {
 
 void Application::OpenSettings() { engine::SetSettings(engine::SettingsStore::Open(SettingsPath())); }
 
-void Application::LoadFirstScene() {
+bool Application::LoadFirstScene() {
   std::string error;
-  if (!engine::Assets::LoadScene(_options.scene, &error)) engine::log::Error("The first scene did not load: " + error);
+  if (engine::Assets::LoadScene(_options.scene, &error)) return true;
+  engine::log::Error("The first scene did not load: " + error);
+  return false;
 }
 
 namespace {
@@ -220,22 +235,27 @@ int Application::Run() {
   if (!_options.backendUrl.empty()) TarvoGM::TavGmBackendSettings::SetTrackerUrlOverride(_options.backendUrl);
   WarnAboutAShortSecretKey();
   OpenSettings();
-  InstallSignalHandlers();
 
   CreateRuntime();
   TarvoFacebook::TavFacebookController::Start();
   RegisterComponents();
   OpenWindow();
   OpenConsole();
-  LoadFirstScene();
+  // Without its first scene the game has nothing to show or run: an empty frame loop would only
+  // hide the error from whoever started it.
+  if (!LoadFirstScene()) return ShutDown(ExitCode::FirstSceneFailed);
   engine::log::Info(fmt::format("Boxwind {} started", BW_VERSION));
   _runtime->Run(_options.quitAfterSeconds);  // runs the quit path before it returns
+  return ShutDown(ExitCode::Done);
+}
+
+int Application::ShutDown(ExitCode code) {
   CloseWindow();
   engine::Settings().Save();
   _runtime.reset();
-  engine::log::Info("Boxwind quit");
+  engine::log::Info(code == ExitCode::Done ? "Boxwind quit" : "Boxwind stopped at start-up");
   engine::log::OpenFile("");
-  return 0;
+  return static_cast<int>(code);
 }
 
 int PrintSave(const Options& options) {

@@ -18,6 +18,13 @@ class Window;
 
 namespace app {
 
+// The process's exit status, as the usage text lists it.
+enum class ExitCode : int { Done = 0, FirstSceneFailed = 1, Usage = 2, SaveUnusable = 3 };
+
+// SIGINT/SIGTERM take the quit path, SIGUSR1/SIGUSR2 pause and resume, SIGPIPE is ignored.
+// Installed first thing in main, so a signal during start-up is never the default kill.
+void InstallSignalHandlers();
+
 class Application {
  public:
   explicit Application(Options options);
@@ -31,8 +38,9 @@ class Application {
   void OpenWindow();
   void InstallFakeCursorHooks(engine::Window& window);
   void OpenConsole();
-  void LoadFirstScene();
+  bool LoadFirstScene();
   void CloseWindow();
+  int ShutDown(ExitCode code);
 
   Options _options;
   std::unique_ptr<engine::Runtime> _runtime;

@@ -35,6 +35,7 @@ std::string Usage() {
          "  --scene RESOURCE       the first scene (default: Scenes/Main)\n"
          "  --help                 show this text\n"
          "  --version              show the version\n"
+         "exit codes: 0 done, 1 the first scene did not load, 2 bad flags, 3 the save cannot be used\n"
          "signals: SIGINT/SIGTERM quit; SIGUSR1 pauses (the application goes to the background, focus\n"
          "         is lost), SIGUSR2 resumes (focus comes back)\n";
 }
@@ -77,7 +78,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       result.error = fmt::format("unknown option \"{}\"", arg);
       return result;
     }
-    if (i + 1 >= args.size() || args[i + 1].empty()) {
+    // A value that looks like a flag is a forgotten value: "--data-dir --headless" must not make
+    // a directory named "--headless".
+    if (i + 1 >= args.size() || args[i + 1].empty() || args[i + 1].rfind("--", 0) == 0) {
       result.error = fmt::format("{} needs a value", arg);
       return result;
     }

@@ -7,10 +7,11 @@
 #include "app/CommandLine.h"
 
 int main(int argc, char** argv) {
+  app::InstallSignalHandlers();
   const app::ParseResult parsed = app::ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "boxwind: %s\n%s", parsed.error.c_str(), app::Usage().c_str());
-    return 2;
+    return static_cast<int>(app::ExitCode::Usage);
   }
   const app::Options& options = parsed.options;
   if (options.help) {

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/ChildProcess.h"
@@ -56,10 +58,51 @@ TEST_F(BoxwindProcessTest, TerminationSignalsTakeTheNormalQuitPath) {
   }
 }
 
+TEST_F(BoxwindProcessTest, ATerminationRequestDuringStartUpStillTakesTheQuitPath) {
+  // Blocked at launch and sent at once: the request waits for the game's first instruction and
+  // reaches it while nothing is set up yet, as one in the first milliseconds of a start does.
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "20"}), ChildProcess::Launch{{}, false, true});
+  ASSERT_TRUE(game.Started());
+  game.Signal(SIGTERM);
+  EXPECT_EQ(game.Wait(15), 0) << game.Output();
+  EXPECT_NE(game.Output().find("Boxwind quit"), std::string::npos) << game.Output();
+  EXPECT_LT(game.SecondsRunning(), 15.0);
+}
+
+TEST_F(BoxwindProcessTest, AReaderOfTheOutputThatGoesAwayDoesNotKillTheGame) {
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "0.5"}), ChildProcess::Launch{{}, true, false});
+  ASSERT_TRUE(game.Started());
+  EXPECT_EQ(game.Wait(20), 0) << "killed by SIGPIPE?";
+  std::ifstream log(dataDir / "boxwind.log");
+  const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("Boxwind quit"), std::string::npos) << text;
+}
+
+TEST_F(BoxwindProcessTest, AFirstSceneThatDoesNotLoadEndsTheGameAtOnceWithOne) {
+  const fs::path emptyAssets = dataDir / "empty-assets";
+  fs::create_directories(emptyAssets);
+  struct Case {
+    const char* label;
+    std::vector<std::string> args;
+  };
+  const std::vector<Case> cases = {
+      {"missing scene", {"--headless", "--data-dir", dataDir.string(), "--assets", std::string(BW_SOURCE_ASSETS),
+                         "--scene", "Scenes/Nowhere"}},
+      {"empty assets", {"--headless", "--data-dir", dataDir.string(), "--assets", emptyAssets.string()}},
+      {"missing assets", {"--headless", "--data-dir", dataDir.string(), "--assets", (dataDir / "none").string()}},
+  };
+  for (const Case& c : cases) {
+    ChildProcess game(BOXWIND_PATH, c.args);
+    EXPECT_EQ(game.Wait(20), 1) << c.label << ":\n" << game.Output();
+    EXPECT_LT(game.SecondsRunning(), 10.0) << c.label;
+    EXPECT_NE(game.Output().find("The first scene did not load"), std::string::npos) << c.label;
+  }
+}
+
 TEST_F(BoxwindProcessTest, BadFlagsPrintTheUsageAndExitWithTwo) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--fly"}, {"--quit-after", "x"}, {"--backend-url", "http://h/x"},
-        {"--backend-url", "http://0127.0.0.1:9/tracker"}}) {
+        {"--backend-url", "http://0127.0.0.1:9/tracker"}, {"--data-dir", "--headless"}}) {
     std::string output;
     EXPECT_EQ(ChildProcess::Run(BOXWIND_PATH, args, output), 2) << args.front();
     EXPECT_NE(output.find("usage: boxwind"), std::string::npos) << output;

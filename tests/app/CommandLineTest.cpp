@@ -34,6 +34,10 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
   const std::vector<Case> cases = {
       {{"--fly"}, "--fly"},
       {{"--data-dir"}, "--data-dir"},
+      // A value that is the next flag means the value was forgotten.
+      {{"--data-dir", "--headless"}, "--data-dir needs a value"},
+      {{"--scene", "--debug-log", "--headless"}, "--scene needs a value"},
+      {{"--backend-url", "http://0127.0.0.1:9/tracker"}, "loopback"},
       {{"--quit-after", "soon"}, "soon"},
       {{"--quit-after", "-1"}, "-1"},
       {{"--quit-after", "inf"}, "inf"},

@@ -36,6 +36,9 @@ bool HasExited(pid_t pid) {
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::vector<std::string>& env)
+    : ChildProcess(program, args, Launch{env}) {}
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, const Launch& launch)
     : _outputPath(MakeOutputPath()), _startedAt(Now()) {
   // Everything the child needs is prepared before fork: only async-signal-safe calls after it.
   std::vector<char*> argv;
@@ -44,11 +47,24 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   argv.push_back(nullptr);
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
-  environment.insert(environment.end(), env.begin(), env.end());
+  environment.insert(environment.end(), launch.env.begin(), launch.env.end());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  const int out = open(_outputPath.c_str(), O_WRONLY | O_TRUNC);
+  int out = open(_outputPath.c_str(), O_WRONLY | O_TRUNC);
+  if (launch.outputToClosedPipe) {
+    int ends[2] = {-1, -1};
+    if (out >= 0) close(out);
+    out = pipe(ends) == 0 ? ends[1] : -1;
+    if (ends[0] >= 0) close(ends[0]);
+  }
+  // Blocked around fork, so the child has them blocked from its first instruction on.
+  sigset_t termination;
+  sigset_t previous;
+  sigemptyset(&termination);
+  sigaddset(&termination, SIGINT);
+  sigaddset(&termination, SIGTERM);
+  if (launch.terminationBlocked) pthread_sigmask(SIG_BLOCK, &termination, &previous);
 
   _pid = fork();
   if (_pid == 0) {
@@ -57,6 +73,7 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
+  if (launch.terminationBlocked) pthread_sigmask(SIG_SETMASK, &previous, nullptr);
   if (out >= 0) close(out);
 }
 

@@ -11,9 +11,17 @@ namespace testing_support {
 
 class ChildProcess {
  public:
+  // How the child starts, for the tests of a hostile start.
+  struct Launch {
+    std::vector<std::string> env;     // "NAME=value" entries added to the inherited environment
+    bool outputToClosedPipe = false;  // stdout and stderr go to a pipe nobody reads (writes fail)
+    bool terminationBlocked = false;  // SIGINT and SIGTERM start blocked, so one sent at once waits
+  };
+
   // Starts program with args; env entries ("NAME=value") are added to the inherited environment.
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& env = {});
+  ChildProcess(const std::string& program, const std::vector<std::string>& args, const Launch& launch);
   ~ChildProcess();  // kills the child if it still runs
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
