@@ -235,6 +235,7 @@ void Runtime::RunFixedSteps() {
 void Runtime::Step(double realSeconds) {
   realSeconds = std::max(0.0, realSeconds);
   _clock.frameCount += 1;
+  _clock.stepSeconds = realSeconds;
   _clock.unscaledDeltaTime = static_cast<float>(realSeconds);
   const double clamped = std::min(realSeconds, static_cast<double>(_options.maximumDeltaTime));
   _clock.deltaTime = static_cast<float>(clamped * _clock.timeScale);
@@ -263,6 +264,12 @@ void Runtime::Run(double quitAfterSeconds) {
   const double start = RealtimeSinceStartup();
   double last = start;
   while (!_quitRequested) {
+    if (_options.clock == ClockMode::Virtual) {
+      Step(_options.virtualFrameSeconds);
+      // The sum of many frame lengths falls a hair short of the limit; that is not a frame more.
+      if (quitAfterSeconds > 0 && RealtimeSinceStartup() - start >= quitAfterSeconds - 1e-9) break;
+      continue;
+    }
     const double frameStart = RealtimeSinceStartup();
     Step(frameStart - last);
     last = frameStart;

@@ -21,8 +21,10 @@
 //   9. hooks(Render)
 //  10. end-of-frame routines
 //  11. objects and components destroyed during the frame are removed (OnDisable, OnDestroy)
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -44,6 +46,9 @@ struct RuntimeOptions {
   bool headless = true;           // no window; the presentation layer may open one otherwise
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;  // a long hitch never turns into a burst of fixed steps
+  // Run() on the virtual clock: frames of this length, back to back, as fast as the CPU allows.
+  double virtualFrameSeconds = 1.0 / 60.0;
+  std::optional<std::uint32_t> seed{};  // fixes every random stream of the run (engine::Random)
 };
 
 class Runtime {
@@ -92,8 +97,10 @@ class Runtime {
   // --- frame loop ---
   void Step(double realSeconds);                   // one frame
   void StepFrames(int frames, double realSeconds);  // several frames of the same length
-  // Runs frames on the real clock until Quit() or the time limit (<= 0: none). Returns when done;
-  // the quit path (OnApplicationQuit, teardown of the scene) has run by then.
+  // Runs frames until Quit() or the time limit (<= 0: none). Returns when done; the quit path
+  // (OnApplicationQuit, teardown of the scene) has run by then. On the real clock frames are
+  // paced; on the virtual clock they are virtualFrameSeconds long and run back to back, and the
+  // limit counts virtual seconds.
   void Run(double quitAfterSeconds = 0);
   void Quit();                                     // asks the loop to stop after this frame
   bool IsQuitRequested() const { return _quitRequested; }
@@ -142,6 +149,7 @@ class Runtime {
   struct Clock {
     float deltaTime = 0, unscaledDeltaTime = 0, timeScale = 1, fixedDeltaTime = 0.02f;
     double gameTime = 0, unscaledTime = 0, virtualRealtime = 0, fixedTime = 0;
+    double stepSeconds = 0;  // what this frame's Step() was given, unrounded (recordings keep it)
     long long frameCount = 0;
     int targetFrameRate = -1;
     bool inFixedStep = false;
