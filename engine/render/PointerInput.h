@@ -12,6 +12,7 @@
 //   run behaves like a touch screen (no hover). Touches get the lowest free id from 0 up, like
 //   finger indices; the mouse and a real touch screen are not expected at the same time.
 // - Tests and the headless simulation push samples themselves through Push().
+#include <functional>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -37,6 +38,11 @@ class PointerInput {
   // Read without consuming (for debugging overlays).
   static const std::vector<PointerSample>& Pending();
   static void Clear();
+
+  // Recording and replay: the filter sees each drained batch and returns what the UI gets (a
+  // recorder passes it on unchanged; a replayer gives the recorded batch of the frame instead).
+  using DrainFilter = std::function<std::vector<PointerSample>(std::vector<PointerSample> live)>;
+  static void SetDrainFilter(DrainFilter filter);  // nullptr: none
 };
 
 }  // namespace engine
