@@ -3,11 +3,13 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include <fmt/format.h>
 
 #include "analytics/RegisterAnalyticsComponents.h"
 #include "app/DeveloperPages.h"
+#include "app/FrameLoop.h"
 #include "analytics/facebook/TavFacebookController.h"
 #include "backend/attribution/RegisterAttributionComponents.h"
 #include "backend/core/TavGmBackendSettings.h"
@@ -155,9 +157,7 @@ void RegisterComponents() {
 
 }  // namespace
 
-void Application::CreateRuntime() {
-  engine::RuntimeOptions runtimeOptions;
-  runtimeOptions.headless = _options.headless;
+void Application::CreateRuntime(const engine::RuntimeOptions& runtimeOptions) {
   _runtime = std::make_unique<engine::Runtime>(runtimeOptions);
   engine::Runtime& runtime = *_runtime;
   runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [&runtime] {
@@ -227,6 +227,13 @@ void Application::InstallFakeCursorHooks(engine::Window& window) {
 }
 
 int Application::Run() {
+  std::string loopError;
+  std::optional<FrameLoop> loop = FrameLoop::Prepare(_options, &loopError);
+  if (!loop) {
+    std::fprintf(stderr, "boxwind: %s\n", loopError.c_str());
+    return static_cast<int>(ExitCode::Usage);
+  }
+  _options.scene = loop->Scene();
   OpenDataDirectory();
   engine::Device::SetAppInfo(BW_VERSION, BW_BUNDLE_ID);
   TarvoLog::TavLog::SetIsDebugModeOn(_options.debugLog);
@@ -236,7 +243,7 @@ int Application::Run() {
   WarnAboutAShortSecretKey();
   OpenSettings();
 
-  CreateRuntime();
+  CreateRuntime(loop->RuntimeOptions());
   TarvoFacebook::TavFacebookController::Start();
   RegisterComponents();
   OpenWindow();
@@ -245,8 +252,8 @@ int Application::Run() {
   // hide the error from whoever started it.
   if (!LoadFirstScene()) return ShutDown(ExitCode::FirstSceneFailed);
   engine::log::Info(fmt::format("Boxwind {} started", BW_VERSION));
-  _runtime->Run(_options.quitAfterSeconds);  // runs the quit path before it returns
-  return ShutDown(ExitCode::Done);
+  const bool recorded = loop->Run(*_runtime);  // runs the quit path before it returns
+  return ShutDown(recorded ? ExitCode::Done : ExitCode::RecordingUnwritten);
 }
 
 int Application::ShutDown(ExitCode code) {

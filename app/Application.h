@@ -14,12 +14,13 @@ class DebugOverlay;
 class Presentation;
 class Runtime;
 class Window;
+struct RuntimeOptions;
 }
 
 namespace app {
 
 // The process's exit status, as the usage text lists it.
-enum class ExitCode : int { Done = 0, FirstSceneFailed = 1, Usage = 2, SaveUnusable = 3 };
+enum class ExitCode : int { Done = 0, FirstSceneFailed = 1, Usage = 2, SaveUnusable = 3, RecordingUnwritten = 4 };
 
 // SIGINT/SIGTERM take the quit path, SIGUSR1/SIGUSR2 pause and resume, SIGPIPE is ignored.
 // Installed first thing in main, so a signal during start-up is never the default kill.
@@ -34,7 +35,7 @@ class Application {
  private:
   void OpenDataDirectory();
   void OpenSettings();
-  void CreateRuntime();
+  void CreateRuntime(const engine::RuntimeOptions& runtimeOptions);
   void OpenWindow();
   void InstallFakeCursorHooks(engine::Window& window);
   void OpenConsole();

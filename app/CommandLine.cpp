@@ -12,6 +12,23 @@
 namespace app {
 namespace {
 
+bool ParseSeed(const std::string& text, std::optional<std::uint32_t>& out) {
+  std::uint32_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) return false;
+  out = value;
+  return true;
+}
+
+// Flags that only make sense together, or not together.
+std::string CheckCombinations(const Options& o) {
+  if (o.virtualTime && !o.headless) return "--virtual-time needs --headless";
+  if (!o.replayPath.empty() && !o.recordPath.empty()) return "--record and --replay cannot be combined";
+  if (!o.replayPath.empty() && o.seed) return "--replay uses the recording's seed; drop --seed";
+  return {};
+}
+
 bool ParseSeconds(const std::string& text, double& out) {
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, out);
@@ -33,6 +50,11 @@ std::string Usage() {
          "  --backend-url URL      the game backend, ending with /tracker (http only to loopback)\n"
          "  --assets DIR           the assets directory\n"
          "  --scene RESOURCE       the first scene (default: Scenes/Main)\n"
+         "  --virtual-time         with --headless: run on the fixed-step clock, frames back to back\n"
+         "                         (--quit-after then counts game seconds)\n"
+         "  --seed N               fix every random choice of the run (0 to 4294967295)\n"
+         "  --record FILE          write every input event, the seed and the build to FILE\n"
+         "  --replay FILE          play a recording back on the fixed-step clock\n"
          "  --help                 show this text\n"
          "  --version              show the version\n"
          "exit codes: 0 done, 1 the first scene did not load, 2 bad flags, 3 the save cannot be used\n"
@@ -46,12 +68,18 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> switches = {{"--headless", &o.headless},     {"--debug-log", &o.debugLog},
                                                  {"--print-save", &o.printSave}, {"--help", &o.help},
                                                  {"--console", &o.console},
-                                                 {"--version", &o.version}};
+                                                 {"--version", &o.version},      {"--virtual-time", &o.virtualTime}};
   const std::map<std::string, std::function<std::string(const std::string&)>> valued = {
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return std::string(); }},
       {"--assets", [&](const std::string& v) { o.assetsDir = v; return std::string(); }},
       {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
       {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return std::string(); }},
+      {"--record", [&](const std::string& v) { o.recordPath = v; return std::string(); }},
+      {"--replay", [&](const std::string& v) { o.replayPath = v; return std::string(); }},
+      {"--seed",
+       [&](const std::string& v) {
+         return ParseSeed(v, o.seed) ? std::string() : fmt::format("--seed: \"{}\" is not a number from 0 to 4294967295", v);
+       }},
       {"--quit-after",
        [&](const std::string& v) {
          return ParseSeconds(v, o.quitAfterSeconds) ? std::string()
@@ -87,6 +115,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = v->second(args[++i]);
     if (!result.error.empty()) return result;
   }
+  result.error = CheckCombinations(o);
   return result;
 }
 

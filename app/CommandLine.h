@@ -1,5 +1,6 @@
 #pragma once
 // app/CommandLine.h — the executable's flags.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct Options {
   std::string backendUrl;         // --backend-url URL (must end with "/tracker")
   std::string assetsDir;          // --assets DIR (default: the source tree's assets/)
   std::string scene = "Scenes/Main";  // --scene RESOURCE: the first scene
+  bool virtualTime = false;       // --virtual-time: fixed-step clock, frames back to back (headless)
+  std::optional<std::uint32_t> seed;  // --seed N: every random choice of the run
+  std::string recordPath;         // --record FILE: write the run's input to FILE
+  std::string replayPath;         // --replay FILE: play FILE's input back
   bool help = false;
   bool version = false;
 };

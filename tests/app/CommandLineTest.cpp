@@ -24,6 +24,14 @@ TEST(CommandLine, EveryFlagLandsInItsOption) {
   EXPECT_TRUE(r.options.console);
   EXPECT_FALSE(r.options.printSave);
   EXPECT_EQ(app::ParseCommandLine({"--backend-url", "https://gm.example.com/tracker"}).error, "");
+
+  const app::ParseResult run = app::ParseCommandLine(
+      {"--headless", "--virtual-time", "--seed", "4294967295", "--record", "run.jsonl"});
+  ASSERT_EQ(run.error, "");
+  EXPECT_TRUE(run.options.virtualTime);
+  EXPECT_EQ(run.options.seed, 4294967295u);
+  EXPECT_EQ(run.options.recordPath, "run.jsonl");
+  EXPECT_EQ(app::ParseCommandLine({"--replay", "run.jsonl"}).options.replayPath, "run.jsonl");
 }
 
 TEST(CommandLine, BadInputIsRefusedWithAReason) {
@@ -47,6 +55,12 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
       {{"--backend-url", "http://example.com/tracker"}, "loopback"},
       {{"--backend-url", "http://127.0.0.1@example.com/tracker"}, "loopback"},
       {{"extra"}, "extra"},
+      {{"--seed", "-3"}, "-3"},
+      {{"--seed", "4294967296"}, "4294967296"},
+      {{"--seed", "7x"}, "7x"},
+      {{"--virtual-time"}, "--headless"},
+      {{"--record", "a", "--replay", "b"}, "cannot be combined"},
+      {{"--replay", "b", "--seed", "1"}, "recording's seed"},
   };
   for (const Case& c : cases) {
     const app::ParseResult r = app::ParseCommandLine(c.args);
