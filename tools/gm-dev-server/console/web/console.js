@@ -142,7 +142,9 @@ function typeSelect(current, name, locked) {
   return select;
 }
 
+// A float keeps its decimal point, as the game tells it from an int by that.
 function valueText(type, value) {
+  if (type === 'float' && Number.isInteger(value)) return value.toFixed(1);
   return type === 'array' || type === 'object' ? JSON.stringify(value) : String(value);
 }
 
@@ -185,7 +187,7 @@ async function showSettings() {
   const [settings, players] = await Promise.all([api('settings'), api('players')]);
   settingsTable(document.getElementById('remote-settings'), 'remote', settings.remote);
   settingsTable(document.getElementById('game-settings'), 'game', settings.game);
-  document.getElementById('min-version').value = shown(settings.minClientVersion);
+  document.getElementById('min-version').value = valueText('float', settings.minClientVersion);
   const versions = players.map(p => Number(p.clientVersion)).filter(v => !Number.isNaN(v));
   document.getElementById('newest-client').textContent = versions.length ? String(Math.max(...versions)) : '-';
 }
@@ -270,8 +272,11 @@ async function showCharts() {
     data: { labels: data.levels.labels, datasets: [{ label: 'players', data: data.levels.counts }] },
     options: { scales: Counts },
   });
+  // Chart.js styles its canvas itself, so an empty chart is left out rather than hidden.
+  const fpsCanvas = document.getElementById('chart-fps');
   document.getElementById('fps-empty').hidden = data.fps.length !== 0;
-  document.getElementById('chart-fps').hidden = data.fps.length === 0;
+  fpsCanvas.style.display = data.fps.length === 0 ? 'none' : '';
+  if (data.fps.length === 0) return;
   drawChart('chart-fps', {
     type: 'line',
     data: {
