@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "analytics/AnalyticsCallLog.h"
 #include "analytics/RegisterAnalyticsComponents.h"
 #include "app/DeveloperPages.h"
 #include "app/FrameLoop.h"
@@ -121,6 +122,7 @@ void Application::OpenDataDirectory() {
   const auto logPath = engine::DataDirectory() / "boxwind.log";
   if (!engine::log::OpenFile(logPath.string()))
     engine::log::Warning(fmt::format("Cannot write the log file {}", logPath.string()));
+  TarvoAnalytics::AnalyticsCallLog::Open(engine::DataDirectory() / "analytics.jsonl");
 }
 
 void Application::OpenSettings() { engine::SetSettings(engine::SettingsStore::Open(SettingsPath())); }
