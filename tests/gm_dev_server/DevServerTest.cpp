@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -107,8 +109,10 @@ class DevServerTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(DevServerTest, RegistrationGivesEachDeviceAStablePlayerIdAndTheSettings) {
-  std::string db = std::string(::testing::TempDir()) + "gm-dev-server-test.sqlite";
-  std::remove(db.c_str());
+  // A directory of this run's own: other checkouts run this test at the same time.
+  char pattern[] = "/tmp/gm-dev-server-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string db = std::string(pattern) + "/gm.sqlite";
   std::int64_t first = 0;
   {
     DevServerProcess server({"--db", db});
@@ -134,10 +138,12 @@ TEST_F(DevServerTest, RegistrationGivesEachDeviceAStablePlayerIdAndTheSettings) 
     EXPECT_NE(Register(server, "device-b"), first);
     EXPECT_EQ(server.Stop(), 0);
   }
-  DevServerProcess restarted({"--db", db});
-  ASSERT_TRUE(restarted.IsListening());
-  EXPECT_EQ(Register(restarted, "device-a"), first) << "the id survives a restart on the same database";
-  std::remove(db.c_str());
+  {
+    DevServerProcess restarted({"--db", db});
+    ASSERT_TRUE(restarted.IsListening());
+    EXPECT_EQ(Register(restarted, "device-a"), first) << "the id survives a restart on the same database";
+  }
+  std::filesystem::remove_all(pattern);
 }
 
 TEST_F(DevServerTest, RefusesAWrongGameIdOrSecretKeyAndMalformedRequests) {
