@@ -97,15 +97,16 @@ TEST_F(SessionTest, BackgroundTimeIsNotCountedAndFocusActsLikePause) {
 TEST_F(SessionTest, IntervalReportsEveryThirtySecondsOfPlay) {
   StartBackend();
   runtime.SetApplicationPaused(true);
+  // The report that settles the queue starts the interval afresh, within a frame of this.
   ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
   runtime.SetApplicationPaused(false);
   const long sent = Count("updateSessionData");
-  ASSERT_TRUE(RunUntilSent("updateSessionData", sent + 1, 40));
+  ExpectSentAgainAfter(30.0);
+  ASSERT_TRUE(RunUntilSent("updateSessionData", sent + 1, 5));
   EXPECT_TRUE(logs.Contains("Interval arrived. Send Session Data!"));
   const auto records = Records(LastForm("updateSessionData")["sessionData"]);
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_GE(records[0].second, 1);
-  EXPECT_LE(records[0].second, 30);
+  EXPECT_EQ(records[0].second, 30);
   ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
   EXPECT_TRUE(Session().IsIntervalRoutineRunning());
 }
