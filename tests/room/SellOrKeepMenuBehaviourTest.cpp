@@ -158,6 +158,7 @@ TEST_F(SellOrKeepMenuTest, ACompletedLevelClosesTheMenuWithoutADecision) {
 // The level-end button: a click, the run's end and every kept or sold box lead to the check.
 struct LevelEndButtonTest : SellOrKeepMenuTest {
   LevelEndButtonTest() {
+    LoadStats();  // the inventory reads the saved list when it wakes
     Write("Levels/Inventory", R"({"name": "Inventory", "components": [{"type": "InventoryController", "itemDataSo": "Items/Catalogue"}]})");
     std::string error;
     EXPECT_NE(engine::Assets::Instantiate("Levels/Inventory", nullptr, &error), nullptr) << error;
