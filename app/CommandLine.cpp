@@ -26,6 +26,7 @@ std::string CheckCombinations(const Options& o) {
   if (o.virtualTime && !o.headless) return "--virtual-time needs --headless";
   if (!o.replayPath.empty() && !o.recordPath.empty()) return "--record and --replay cannot be combined";
   if (!o.replayPath.empty() && o.seed) return "--replay uses the recording's seed; drop --seed";
+  if (!o.replayPath.empty() && o.autoplay) return "--replay plays the recorded input; drop --autoplay";
   return {};
 }
 
@@ -55,6 +56,7 @@ std::string Usage() {
          "  --seed N               fix every random choice of the run (0 to 4294967295)\n"
          "  --record FILE          write every input event, the seed and the build to FILE\n"
          "  --replay FILE          play a recording back on the fixed-step clock\n"
+         "  --autoplay             the built-in player plays, through the same input as a person\n"
          "  --help                 show this text\n"
          "  --version              show the version\n"
          "exit codes: 0 done, 1 the first scene did not load, 2 bad flags, 3 the save cannot be used\n"
@@ -68,7 +70,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   const std::map<std::string, bool*> switches = {{"--headless", &o.headless},     {"--debug-log", &o.debugLog},
                                                  {"--print-save", &o.printSave}, {"--help", &o.help},
                                                  {"--console", &o.console},
-                                                 {"--version", &o.version},      {"--virtual-time", &o.virtualTime}};
+                                                 {"--version", &o.version},      {"--virtual-time", &o.virtualTime},
+                                                 {"--autoplay", &o.autoplay}};
   const std::map<std::string, std::function<std::string(const std::string&)>> valued = {
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return std::string(); }},
       {"--assets", [&](const std::string& v) { o.assetsDir = v; return std::string(); }},

@@ -22,6 +22,7 @@ struct Options {
   std::optional<std::uint32_t> seed;  // --seed N: every random choice of the run
   std::string recordPath;         // --record FILE: write the run's input to FILE
   std::string replayPath;         // --replay FILE: play FILE's input back
+  bool autoplay = false;          // --autoplay: the built-in player plays
   bool help = false;
   bool version = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/replay/InputRecorder.h"
 #include "engine/replay/InputReplayer.h"
+#include "game/autoplay/Autoplayer.h"
 
 namespace app {
 
@@ -46,6 +47,11 @@ bool FrameLoop::Run(engine::Runtime& runtime) {
                                         .scene = _scene});
   }
   engine::log::Info(fmt::format("Random seed {}", engine::Random::Current().Seed()));
+  if (_options.autoplay) {
+    engine::GameObject& player = runtime.CreateObject("Autoplayer");
+    runtime.DontDestroyOnLoad(player);
+    player.AddComponent<Game::Scripts::Autoplayer>();
+  }
   runtime.Run(_options.quitAfterSeconds);
   if (!recorder) return true;
   std::string error;

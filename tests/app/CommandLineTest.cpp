@@ -61,6 +61,7 @@ TEST(CommandLine, BadInputIsRefusedWithAReason) {
       {{"--virtual-time"}, "--headless"},
       {{"--record", "a", "--replay", "b"}, "cannot be combined"},
       {{"--replay", "b", "--seed", "1"}, "recording's seed"},
+      {{"--replay", "b", "--autoplay"}, "drop --autoplay"},
   };
   for (const Case& c : cases) {
     const app::ParseResult r = app::ParseCommandLine(c.args);
