@@ -27,6 +27,7 @@
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsJson.h"
 #include "engine/physics/PhysicsComponents.h"
+#include "engine/physics_debug/PhysicsDebugView.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/ui/UiComponents.h"
@@ -189,6 +190,7 @@ void Application::OpenWindow() {
     return;
   }
   InstallFakeCursorHooks(_presentation->GetWindow());
+  _runtime->Service<engine::PhysicsDebugView>();  // draws only while the world's debug drawing is on
   std::string overlayError;
   _overlay = engine::DebugOverlay::Attach(*_presentation, engine::DebugConsole::Shared(), &overlayError);
   if (!_overlay) engine::log::Warning("No debug console: " + overlayError);

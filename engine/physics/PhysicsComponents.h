@@ -1,5 +1,5 @@
 #pragma once
-// engine/physics/PhysicsComponents.h — registers "Collider" and "Rigidbody" for templates.
+// engine/physics/PhysicsComponents.h — registers "Collider", "Rigidbody" and "PhysicsSettings" for templates.
 namespace engine {
 void RegisterPhysicsComponents();
 }

@@ -12,7 +12,10 @@
 //     Tap-to-pick: world.Raycast(Camera::Main()->ScreenPointToRay(point)).
 //   - Collision layers: a collider is on its object's layer; IgnoreLayerCollision() says which
 //     layers pass through each other, IgnoreCollision() which two colliders do.
-//   - Debug drawing of collider outlines and contact points, switched on and off here.
+//   - Debug drawing of collider outlines and contact points, switched on and off here and drawn
+//     by engine/physics_debug/PhysicsDebugView.h.
+//   - PhysicsSettings (PhysicsSettings.h): gravity, ignored layer pairs and debug drawing authored
+//     in a scene.
 //
 // Getting it: the world is a per-run service, runtime.Service<PhysicsWorld>(); the first enabled
 // collider makes it. It steps once per fixed step in the Runtime's Fixed phase (after the

@@ -22,7 +22,7 @@ void DebugLineCollector::drawLine(const btVector3& from, const btVector3& to, co
 void DebugLineCollector::drawContactPoint(const btVector3& point, const btVector3& normal, btScalar /*distance*/,
                                           int /*lifeTime*/, const btVector3& color) {
   // A short spike along the normal, with a small cross at its foot so a point seen end-on shows.
-  constexpr float spike = 0.15f, cross = 0.03f;
+  constexpr float spike = 0.08f, cross = 0.03f;
   drawLine(point, point + normal * spike, color);
   drawLine(point - btVector3(cross, 0, 0), point + btVector3(cross, 0, 0), color);
   drawLine(point - btVector3(0, 0, cross), point + btVector3(0, 0, cross), color);
