@@ -183,9 +183,24 @@ void InventoryController::OnItemSell(Item& item) {
 }
 
 void InventoryController::OnItemKeep(Item& item) {
+  // With the shelf full the hand sends the box back to the room unopened in effect: it must stay
+  // a box in the saved inventory, or the next level would lose it.
+  if (IsBoxInHandsWithFullShelf(item)) return;
   RemoveItem(item);
   item.SetIsContainer(false);
   AddItem(item);
+}
+
+// Whichever of the two hears the keep first: the hand still holding the box with the shelf
+// full, or the hand having just sent this item's box back.
+bool InventoryController::IsBoxInHandsWithFullShelf(const Item& item) const {
+  if (!engine::Runtime::Exists()) return false;
+  const auto* hand = engine::Runtime::Current().FindObjectOfType<HandController>();
+  if (hand == nullptr) return false;
+  if (hand->ItemSentBackForFullShelf() == &item) return true;
+  if (hand->SelectedBoxBehaviour() == nullptr) return false;
+  ShelfController* shelf = ShelfController::Instance();
+  return shelf == nullptr || !shelf->HasFreePlace();
 }
 
 int InventoryController::BoxCount() const {

@@ -13,6 +13,8 @@
 //   - A saved inventory text that cannot be read (or names an item the catalogue does not have)
 //     is logged as an error and the level starts with no possessions; the balance still loads,
 //     and the saved text is left as it is until the inventory next changes.
+//   - A keep while the shelf is full changes nothing: the hand sends the box back to the room,
+//     so it must stay a box in the saved inventory.
 //   - The balance in memory is not clamped at 0 (the stat is); it saturates at the 32-bit limits
 //     instead of wrapping around.
 #include <memory>
@@ -65,6 +67,7 @@ class InventoryController : public TarvoUtils::SingletonBehaviour<InventoryContr
   void AddRecord(Inventory record);
   void RemoveRecord(Inventory record);
   int BoxCount() const;
+  bool IsBoxInHandsWithFullShelf(const Item& item) const;
   void PlaceKeptItem(int id);
 
   std::shared_ptr<ItemDataSO> _itemDataSo;

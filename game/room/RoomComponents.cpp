@@ -1,11 +1,14 @@
 #include "game/room/RoomComponents.h"
 
 #include "engine/core/ComponentRegistry.h"
+#include "game/room/AnimationController.h"
 #include "game/room/BoxBehaviour.h"
+#include "game/room/CameraRig.h"
 #include "game/room/FloatingTextElement.h"
 #include "game/room/FloatingTextSpawnController.h"
 #include "game/room/FoamBehaviour.h"
 #include "game/room/FocusPointBehaviour.h"
+#include "game/room/HandAnimationController.h"
 #include "game/room/HandController.h"
 #include "game/room/InputController.h"
 #include "game/room/InventoryController.h"
@@ -13,6 +16,7 @@
 #include "game/room/LevelEndButton.h"
 #include "game/room/LocationBehaviour.h"
 #include "game/room/RoomBoxLocationController.h"
+#include "game/room/RoomStarter.h"
 #include "game/room/SellOrKeepMenuBehaviour.h"
 #include "game/room/ShelfController.h"
 #include "game/room/StackMoneyController.h"
@@ -32,6 +36,10 @@ void RegisterRoomComponents() {
   ComponentRegistry::Register<SellOrKeepMenuBehaviour>("SellOrKeepMenuBehaviour");
   ComponentRegistry::Register<HandController>("HandController");
   ComponentRegistry::Register<InputController>("InputController");
+  ComponentRegistry::Register<HandAnimationController>("HandAnimationController");
+  ComponentRegistry::Register<AnimationController>("AnimationController");
+  ComponentRegistry::Register<CameraRig>("CameraRig");
+  ComponentRegistry::Register<RoomStarter>("RoomStarter");
   ComponentRegistry::Register<LevelEndButton>("LevelEndButton");
   ComponentRegistry::Register<StackMoneyController>("StackMoneyController");
   ComponentRegistry::Register<FloatingTextSpawnController>("FloatingTextSpawnController");

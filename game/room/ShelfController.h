@@ -27,6 +27,7 @@ class ShelfController : public TarvoUtils::SingletonBehaviour<ShelfController> {
 
   // Moves an item to the first free shelf place; false (the item stays) when the shelf is full.
   bool PlaceItem(engine::Transform& item);
+  bool HasFreePlace() { return IsFreeLocation(); }
   // Frees the place standing at that world position; a position of no place is logged and ignored.
   void ReleaseLocation(glm::vec3 loc);
 

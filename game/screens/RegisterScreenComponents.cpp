@@ -9,6 +9,7 @@
 #include "game/screens/DragTutorial.h"
 #include "game/screens/HoldTutorial.h"
 #include "game/screens/RewardedButtonBehaviour.h"
+#include "game/screens/RoomTutorials.h"
 #include "game/screens/SuccessWordsElement.h"
 #include "game/screens/TapTutorial.h"
 #include "game/screens/TutorialController.h"
@@ -26,6 +27,7 @@ void RegisterScreenComponents() {
   engine::ComponentRegistry::Register<DragTutorial>("DragTutorial");
   engine::ComponentRegistry::Register<HoldTutorial>("HoldTutorial");
   engine::ComponentRegistry::Register<TapTutorial>("TapTutorial");
+  engine::ComponentRegistry::Register<RoomTutorials>("RoomTutorials");
   engine::ComponentRegistry::Register<SuccessWordsElement>("SuccessWordsElement");
   engine::ComponentRegistry::Register<RewardedButtonBehaviour>("RewardedButtonBehaviour");
 }

@@ -233,7 +233,9 @@ TEST_F(BoxBehaviourTest, TheGamesBoxHasItsGripPointsTapeAndFoam) {
   std::string error;
   auto games = ItemDataSO::Load("Items/Catalogue", &error);
   ASSERT_NE(games, nullptr) << error;
-  BoxBehaviour& gameBox = *games->GetBox(0)->GetComponentInChildren<BoxBehaviour>();
+  engine::GameObject* built = games->GetBox(0);
+  ASSERT_NE(built, nullptr);
+  BoxBehaviour& gameBox = *built->GetComponentInChildren<BoxBehaviour>();
   for (engine::Transform* point : {gameBox.CatchPoint(), gameBox.CatchLeftPoint(), gameBox.CatchRightPoint(), gameBox.Band(),
                                    gameBox.BandStartPoint()})
     EXPECT_NE(point, nullptr);

@@ -228,7 +228,7 @@ TEST_F(ItemDataSOTest, BrokenModelStillBuildsTheBoxAndSaysWhichModel) {
 }
 
 TEST_F(ItemDataSOTest, TheGamesCatalogueBuildsEveryEntry) {
-  engine::RegisterRenderComponents();
+  engine::RegisterRenderComponents();  // the box's animator
   const char* source = std::getenv("BW_SOURCE_DIR");
   ASSERT_NE(source, nullptr);
   engine::Assets::SetRoot(std::string(source) + "/assets");

@@ -1,0 +1,41 @@
+#include "game/screens/RoomTutorials.h"
+
+#include "engine/core/Runtime.h"
+#include "game/room/HandController.h"
+#include "game/screens/TutorialController.h"
+
+namespace Game::Scripts {
+
+HandController* RoomTutorials::Hand() {
+  if (_hand.Get() == nullptr) _hand = engine::Runtime::Current().FindObjectOfType<HandController>();
+  return _hand.Get();
+}
+
+void RoomTutorials::Update() {
+  if (_next == Step::Done) return;
+  HandController* hand = Hand();
+  TutorialController* tutorials = engine::Runtime::Current().FindObjectOfType<TutorialController>(true);
+  if (hand == nullptr || tutorials == nullptr || tutorials->ActiveTutorial() != nullptr || !hand->IsActive()) return;
+  const bool looking = hand->IsRotate() && hand->HearsTaps();
+  switch (_next) {
+    case Step::Look:
+      if (!looking) return;
+      tutorials->Play(TutorialType::Drag, {}, LookText);
+      _next = Step::Tap;
+      break;
+    case Step::Tap:
+      if (!looking) return;
+      tutorials->Play(TutorialType::Tap, {}, TapText);
+      _next = Step::Cut;
+      break;
+    case Step::Cut:
+      if (!hand->IsCut()) return;
+      tutorials->Play(TutorialType::Hold, {}, CutText);
+      _next = Step::Done;
+      break;
+    case Step::Done:
+      break;
+  }
+}
+
+}  // namespace Game::Scripts
