@@ -32,8 +32,9 @@ class BackendTest : public ::testing::Test {
   static std::string TrackerUrlOf(const gmdev_test::DevServerProcess& server) { return server.Url("/tracker"); }
 
   // Steps frames until the condition holds or the virtual time limit passes. While a transfer is
-  // in flight the virtual clock follows real time (transfers and their time-outs are real);
-  // otherwise it jumps ahead, so timed waits of the client cost no real time.
+  // in flight the virtual clock follows real time: the answer takes real time to come, and its
+  // time-out, on the virtual clock, must not pass before it does. Otherwise the clock jumps ahead,
+  // so timed waits of the client cost no real time. (A held transfer: RunForWhileHeld.)
   bool RunUntil(const std::function<bool()>& condition, double virtualSecondsLimit);
 
   // Requests that gm-dev-server holds until the test releases them (its "hold" fault): the way to

@@ -195,6 +195,13 @@ CannedAnswer HoldingServer(const ReceivedRequest& seen) {
   return CannedAnswer{200, "answered", {}, seen.path == "/held" ? 60000 : 0};
 }
 
+// Sets a manual clock, lets the client look at its requests, and tells whether `request` is done.
+bool DoneAt(HttpClient& client, double& clock, double seconds, const HttpRequest& request) {
+  clock = seconds;
+  client.Update();
+  return request.IsDone();
+}
+
 TEST_F(HttpRequestTest, TimeOutIsMeasuredOnTheClientsClock) {
   LoopbackServer server(HoldingServer);
   double now = 100.0;
@@ -217,21 +224,30 @@ TEST_F(HttpRequestTest, TimeOutIsMeasuredOnTheClientsClock) {
   EXPECT_TRUE(answered->IsTransportOk()) << answered->Error();
   EXPECT_EQ(answered->Text(), "answered");
 
-  now = 104.999;
-  manual.Update();
-  EXPECT_FALSE(held->IsDone());
-  now = 105.0;
-  manual.Update();
-  ASSERT_TRUE(held->IsDone());
+  EXPECT_FALSE(DoneAt(manual, now, 104.999, *held));
+  ASSERT_TRUE(DoneAt(manual, now, 105.0, *held));
   EXPECT_FALSE(held->IsTransportOk());
   EXPECT_EQ(held->StatusCode(), 0);
   EXPECT_EQ(held->Text(), "");
   EXPECT_EQ(held->Error(), "Operation timed out after 5000 milliseconds");
 
-  now = 1e9;
-  manual.Update();
-  EXPECT_FALSE(untimed->IsDone()) << "a request without a time-out waits as long as it takes";
+  EXPECT_FALSE(DoneAt(manual, now, 1e9, *untimed)) << "a request without a time-out waits as long as it takes";
   EXPECT_EQ(manual.InFlightCount(), 1u);
+}
+
+TEST_F(HttpRequestTest, ANewClockKeepsTheTimeLeftOfRequestsInFlight) {
+  LoopbackServer server(HoldingServer);
+  double first = 10.0;
+  double second = 1000.0;
+  HttpClient manual([&first] { return first; });
+  auto held = HttpRequest::Post(server.Url("/held"), {});
+  held->SetTimeoutSeconds(5.0);
+  ASSERT_TRUE(manual.Send(held));
+  first = 12.0;  // 3 s left
+  manual.SetClock([&second] { return second; });
+  EXPECT_FALSE(DoneAt(manual, second, 1002.999, *held));
+  EXPECT_TRUE(DoneAt(manual, second, 1003.0, *held));
+  EXPECT_EQ(held->Error(), "Operation timed out after 5000 milliseconds");
 }
 
 TEST_F(HttpRequestTest, RealClockTimeOutSmokeTestWithWideBounds) {
