@@ -164,6 +164,23 @@ TEST_F(DevConsoleTest, AnEditReachesTheNextInitializeAndABadOneIsRefused) {
   EXPECT_EQ(listed.json["remote"][0], Json({{"key", "idfaAuthorizationInterval"}, {"type", "int"}, {"value", 9}}));
 }
 
+TEST_F(DevConsoleTest, KeepsSavedEditsForAServerRestartedOnTheSameDatabase) {
+  const std::string db = ::testing::TempDir() + "gm-dev-console-edits.sqlite";
+  std::remove(db.c_str());
+  {
+    Backend server(db);
+    server.Post("/console/api/settings", {{"section", "remote"}, {"key", "newKey"}, {"type", "array"}, {"value", "[1,2]"}});
+    server.Post("/console/api/settings", {{"section", "remote"}, {"key", "newKey"}, {"type", "string"}, {"value", "x"}});
+    server.Post("/console/api/settings", {{"section", "remote"}, {"key", "newKey"}, {"type", "int"}, {"value", "bad"}});
+  }
+  Backend restarted(db);
+  Json answer = restarted.Tracker("initialize", InitializeForm("device-d"));
+  Json settings = Json::parse(answer["settings"].get<std::string>());
+  EXPECT_EQ(settings["newKey"], "x") << "the last saved edit, not the refused one: " << settings.dump();
+  EXPECT_EQ(settings["idfaAuthorizationInterval"], 3) << "untouched settings still come from the file";
+  std::remove(db.c_str());
+}
+
 TEST_F(DevConsoleTest, SwitchesFaultsAsTheControlEndpointDoes) {
   Backend server(":memory:");
   auto applied = server.Post("/console/api/faults", {{"op", "fail"}, {"endpoint", "initialize"}, {"count", 1}});

@@ -76,6 +76,7 @@ std::string DevServerOptions::Usage() {
          "  POST /console/api/settings      {\"section\": \"remote\"|\"game\", \"key\", \"type\":\n"
          "                                  \"int\"|\"float\"|\"bool\"|\"string\"|\"array\", \"value\": text};\n"
          "                                  checked, then handed out from the game's next initialize\n"
+         "                                  and kept in the database for a restart on it\n"
          "  POST /console/api/faults        {\"op\", \"endpoint\", \"count\", \"ms\", \"value\"}, as /_control\n"
          "  GET  /console/api/charts        requests over time, session lengths, levels reached, FPS\n"
          "  Changes must be JSON (Content-Type application/json) from the console's own origin; a\n"

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <chrono>
+
 #include "tools/gm-dev-server/SyncLog.h"
 
 namespace gmdev {
@@ -81,6 +83,11 @@ Json ConsoleDb::Query(const char* sql, const std::vector<std::string>& values) {
 
 bool ConsoleDb::Execute(const char* sql, const std::vector<std::string>& values) {
   return _store.WithConnection([&](sqlite3* db) { return RunStatement(db, sql, values, nullptr); });
+}
+
+std::string ConsoleDb::NowMs() {
+  using namespace std::chrono;
+  return std::to_string(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
 }
 
 }  // namespace gmdev

@@ -33,6 +33,9 @@ class ConsoleDb {
   nlohmann::json Query(const char* sql, const std::vector<std::string>& values = {});
   bool Execute(const char* sql, const std::vector<std::string>& values = {});
 
+  // Milliseconds since 1970 as text, the form of the console's time columns.
+  static std::string NowMs();
+
  private:
   GmStore& _store;
   std::mutex _readMutex;

@@ -64,11 +64,22 @@ std::string NumberText(const Json& body, const char* name) {
 }  // namespace
 
 DevConsole::DevConsole(const DevConsoleSetup& setup)
-    : _setup(setup), _db(setup.store), _requests(_db), _queries(_db, setup.config.gameId), _files(setup.webDir) {}
+    : _setup(setup),
+      _db(setup.store),
+      _requests(_db),
+      _edits(_db),
+      _queries(_db, setup.config.gameId),
+      _files(setup.webDir) {}
 
 std::string DevConsole::Open() {
   std::string error = _requests.Open();
-  return error.empty() ? _db.Open(_setup.databasePath) : error;
+  if (error.empty()) error = _edits.Open();
+  if (error.empty()) error = _db.Open(_setup.databasePath);
+  if (!error.empty()) return error;
+  if (int applied = _edits.ApplyTo(_setup.settings); applied > 0) {
+    synclog::Info(fmt::format("console: {0} setting edits kept in {1} apply", applied, _setup.databasePath));
+  }
+  return {};
 }
 
 bool DevConsole::Handles(const std::string& path) {
@@ -158,6 +169,8 @@ HttpReply DevConsole::EditSetting(const std::string& body) {
   auto edit = json ? SettingEdit::FromJson(*json, error) : std::nullopt;
   if (edit) error = edit->ApplyTo(_setup.settings);
   if (!error.empty()) return Refused(400, error);
+  // Live already; a failure to keep it is logged by the database and only costs it at a restart.
+  _edits.Save(*edit);
   const char* section = edit->section == SettingsSection::Remote ? "remoteSettings" : "gameSettings";
   synclog::Info(fmt::format("console: {0}.{1} set to the {2} {3}", section, edit->key, edit->type, edit->value));
   return JsonReply(200, Json{{"ok", true}, {"note", "takes effect at the game's next initialize"}});

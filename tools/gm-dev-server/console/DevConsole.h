@@ -10,6 +10,7 @@
 //   POST /console/api/faults          {"op", "endpoint", "count", "ms", "value"}: as POST /_control
 //   GET  /console/api/charts          requests over time, session lengths, levels reached, FPS
 // Answers are JSON; a refused request gets {"ok": false, "error": text} with a 4xx status.
+// Saved edits are kept in the database and applied again when the server restarts on it.
 //
 // Only pages of this server may use it: every request must name a loopback host (unless the
 // server was bound elsewhere on purpose), and a changing request must be JSON from no other
@@ -25,6 +26,7 @@
 #include "tools/gm-dev-server/console/ConsoleDb.h"
 #include "tools/gm-dev-server/console/ConsoleQueries.h"
 #include "tools/gm-dev-server/console/RequestLog.h"
+#include "tools/gm-dev-server/console/SavedSettingEdits.h"
 #include "tools/gm-dev-server/console/StaticFiles.h"
 
 namespace gmdev {
@@ -43,7 +45,8 @@ class DevConsole {
  public:
   explicit DevConsole(const DevConsoleSetup& setup);
 
-  // Creates the console's table and its reading connection. Returns an error text, empty on success.
+  // Creates the console's tables and its reading connection, and applies the setting edits an
+  // earlier run kept. Returns an error text, empty on success.
   std::string Open();
   // Every request of the server: console paths here, the rest through the router, with what
   // games asked logged for the console.
@@ -65,6 +68,7 @@ class DevConsole {
   DevConsoleSetup _setup;
   ConsoleDb _db;
   RequestLog _requests;
+  SavedSettingEdits _edits;
   ConsoleQueries _queries;
   StaticFiles _files;
 };

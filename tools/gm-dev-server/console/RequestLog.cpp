@@ -1,7 +1,5 @@
 #include "tools/gm-dev-server/console/RequestLog.h"
 
-#include <chrono>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/net/HttpForm.h"
@@ -30,11 +28,6 @@ std::string ReturnCodeOf(const Json& answer) {
   return code.is_string() ? code.get<std::string>() : code.dump();
 }
 
-std::string NowMs() {
-  using namespace std::chrono;
-  return std::to_string(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
-}
-
 }  // namespace
 
 std::string RequestLog::Open() {
@@ -50,7 +43,7 @@ void RequestLog::Record(const DevRequest& request, const HttpReply& reply, doubl
   Json answer = Json::parse(reply.body, nullptr, false);
   _db.Execute("INSERT INTO requests(at_ms, endpoint, player_id, http_status, return_code, latency_ms)"
               " VALUES(?1, ?2, CAST(NULLIF(?3, '') AS INTEGER), ?4, NULLIF(?5, ''), ?6)",
-              {NowMs(), request.path.substr(TrackerPrefix.size()), PlayerOf(request, answer),
+              {ConsoleDb::NowMs(), request.path.substr(TrackerPrefix.size()), PlayerOf(request, answer),
                std::to_string(reply.status), ReturnCodeOf(answer), std::to_string(latencyMs)});
 }
 
