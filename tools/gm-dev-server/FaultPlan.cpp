@@ -2,6 +2,11 @@
 
 namespace gmdev {
 
+const std::vector<std::string>& FaultPlan::Ops() {
+  static const std::vector<std::string> ops = {"fail", "malformed", "echo", "code", "delay", "hold", "release", "reset"};
+  return ops;
+}
+
 std::string FaultPlan::Apply(const std::string& op, const std::string& endpoint, int count, int ms,
                              const std::string& value) {
   if (op == "reset") {

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace gmdev {
 
@@ -29,6 +30,9 @@ struct FaultAction {
 
 class FaultPlan {
  public:
+  // The op names Apply takes, for pages that offer them.
+  static const std::vector<std::string>& Ops();
+
   // Returns an error text, empty on success.
   std::string Apply(const std::string& op, const std::string& endpoint, int count, int ms,
                     const std::string& value);

@@ -151,7 +151,7 @@ HttpReply DevConsole::Overview() const {
                              {"database", _setup.databasePath},
                              {"bind", _setup.bind},
                              {"endpoints", GmBackend::Endpoints()},
-                             {"faultOps", {"fail", "malformed", "code", "delay", "hold", "reset"}}});
+                             {"faultOps", FaultPlan::Ops()}});
 }
 
 HttpReply DevConsole::Settings() const {
