@@ -94,7 +94,8 @@ class PhysicsWorld {
   // --- queries (nearest first for the All forms) ---
   std::optional<RaycastHit> Raycast(const Ray& ray, const QueryFilter& filter = {});
   std::vector<RaycastHit> RaycastAll(const Ray& ray, const QueryFilter& filter = {});
-  // A sphere of the radius swept along the ray; a collider the sphere starts in is not reported.
+  // A ray that starts inside a collider does not hit it. A sphere of the radius swept along the
+  // ray hits a collider it starts in at distance 0.
   std::optional<RaycastHit> SphereCast(const Ray& ray, float radius, const QueryFilter& filter = {});
   std::vector<RaycastHit> SphereCastAll(const Ray& ray, float radius, const QueryFilter& filter = {});
   // Reads every static and kinematic collider's Transform now (see the design notes above).

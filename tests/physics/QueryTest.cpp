@@ -87,4 +87,15 @@ TEST_F(QueryTest, ASphereCastHitsWhatItsRadiusReachesInTheGap) {
   EXPECT_EQ(all.size(), 3u) << "left, right and, further on, the one behind";
 }
 
+TEST_F(QueryTest, ARayStartingInsideAColliderMissesItWhileASphereHitsItAtOnce) {
+  const engine::Ray fromInside{{-1.5f, 1, 0}, {0, 0, 1}};
+  const auto rays = World().RaycastAll(fromInside);
+  ASSERT_EQ(rays.size(), 1u);
+  EXPECT_EQ(&rays[0].GetGameObject(), behind);
+  const auto spheres = World().SphereCastAll(fromInside, 0.2f);
+  ASSERT_EQ(spheres.size(), 2u);
+  EXPECT_EQ(&spheres[0].GetGameObject(), left);
+  EXPECT_FLOAT_EQ(spheres[0].distance, 0.0f);
+}
+
 }  // namespace
