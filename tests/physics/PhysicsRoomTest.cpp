@@ -99,3 +99,29 @@ TEST_F(PhysicsFixture, SceneSettingsSetGravityIgnoredLayersAndDebugDrawing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every body's pose after a few seconds of the fixture room in a fresh run.
+std::vector<glm::vec3> RunTheRoom(engine::RuntimeOptions options) {
+  engine::Runtime runtime(options);
+  std::string error;
+  EXPECT_TRUE(engine::Assets::LoadScene("Scenes/PhysicsRoom", &error)) << error;
+  runtime.StepFrames(150, 1.0 / 60.0);
+  std::vector<glm::vec3> poses;
+  for (engine::Rigidbody* body : runtime.FindObjectsOfType<engine::Rigidbody>()) poses.push_back(body->GetTransform().Position());
+  return poses;
+}
+
+TEST(PhysicsRoomRuns, TheSameRoomFallsTheSameWayEveryRunWithOrWithoutAWindow) {
+  engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  engine::Assets::SetRoot(std::string(std::getenv("BW_SOURCE_DIR")) + "/assets");
+  const auto first = RunTheRoom({.clock = engine::ClockMode::Virtual, .headless = true});
+  const auto second = RunTheRoom({.clock = engine::ClockMode::Virtual, .headless = false});
+  engine::Assets::SetRoot("assets");
+  ASSERT_EQ(first.size(), 48u);
+  EXPECT_EQ(first, second) << "replays and headless runs depend on it";
+}
+
+}  // namespace
