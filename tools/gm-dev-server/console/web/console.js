@@ -309,6 +309,11 @@ async function route() {
   }
 }
 
+// What a running game reports shows up without reloading; the settings page is left alone, as a
+// redraw would undo what is being typed.
+const LiveViews = ['players', 'player', 'charts'];
+const RefreshMs = 5000;
+
 async function start() {
   overview = await api('overview');
   document.getElementById('overview').textContent = 'game ' + overview.gameId + ', secret key ' + overview.secretKey +
@@ -317,6 +322,9 @@ async function start() {
   setUpFaults();
   window.addEventListener('hashchange', route);
   await route();
+  setInterval(() => {
+    if (LiveViews.includes((location.hash.slice(1) || 'players').split('/')[0])) route();
+  }, RefreshMs);
 }
 
 start();
