@@ -118,6 +118,17 @@ TEST_F(ConsoleBrowserTest, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNextRu
   EXPECT_NE(shown.get<std::string>().find("'seven' is not a whole number"), std::string::npos) << shown;
   Shoot(browser, "settings");
 
+  // A fault switched from the page, then all of them reset, so the next run plays clean.
+  ASSERT_TRUE(browser.Navigate(console + "#faults"));
+  ASSERT_TRUE(browser.WaitFor("document.querySelectorAll('#fault-form select[name=endpoint] option').length > 5"));
+  browser.Evaluate("(() => { const f = document.getElementById('fault-form'); f.op.value = 'fail';"
+                   " f.endpoint.value = 'performance'; f.count.value = '2'; f.requestSubmit(); return true; })()");
+  ASSERT_TRUE(browser.WaitFor("document.querySelector('#fault-log li')?.textContent.endsWith('applied') === true"))
+      << browser.Evaluate("document.getElementById('fault-log').innerText");
+  browser.Evaluate("document.getElementById('fault-reset').click()");
+  ASSERT_TRUE(browser.WaitFor(
+      "[...document.querySelectorAll('#fault-log li')].filter(li => li.textContent.endsWith('applied')).length === 2"));
+
   // The refused edit's 400 is the one error the page may cause; anything else is a fault.
   std::vector<std::string> errors;
   for (const std::string& error : browser.Errors()) {
