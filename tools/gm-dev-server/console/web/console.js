@@ -296,6 +296,8 @@ async function route() {
   for (const link of document.querySelectorAll('nav a')) {
     link.classList.toggle('active', link.dataset.view === (name === 'player' ? 'players' : name));
   }
+  const section = document.getElementById('view-' + name);
+  section.querySelector('.route-error')?.remove();
   try {
     if (name === 'players') await showPlayers();
     if (name === 'player') await showPlayer(argument);
@@ -303,8 +305,7 @@ async function route() {
     if (name === 'charts') await showCharts();
     document.body.dataset.loaded = name;
   } catch (error) {
-    const section = document.getElementById('view-' + name);
-    section.prepend(el('p', error.message, 'message error'));
+    section.prepend(el('p', error.message, 'message error route-error'));
     document.body.dataset.loaded = name + ':error';
   }
 }
