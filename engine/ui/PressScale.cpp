@@ -9,16 +9,18 @@
 
 namespace engine {
 
+// The resting size is taken when a press starts from rest, not when the element wakes: screens
+// grow their buttons in from scale 0 after that, and a size taken at waking would shrink the
+// button to nothing and keep it there.
 void PressScale::OnPointerDown(const PointerEventData& /*eventData*/) {
   const Button* button = GetGameObject().GetComponent<Button>();
   _held = button == nullptr || button->IsInteractable();
+  if (_held && _progress == 0.0f) _restScale = GetTransform().LocalScale();
 }
 
 void PressScale::OnPointerUp(const PointerEventData& /*eventData*/) { _held = false; }
 
 void PressScale::OnPointerExit(const PointerEventData& /*eventData*/) { _held = false; }
-
-void PressScale::Awake() { _restScale = GetTransform().LocalScale(); }
 
 void PressScale::Update() {
   const float target = _held ? 1.0f : 0.0f;
@@ -29,8 +31,10 @@ void PressScale::Update() {
 }
 
 void PressScale::OnDisable() {
-  // Shown again, the element starts at rest rather than half pressed.
+  // Shown again, the element starts at rest rather than half pressed. Untouched, its scale is the
+  // screen's business (it may have shrunk it on purpose).
   _held = false;
+  if (_progress == 0.0f) return;
   _progress = 0.0f;
   GetTransform().SetLocalScale(_restScale);
 }

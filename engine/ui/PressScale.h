@@ -2,8 +2,8 @@
 // engine/ui/PressScale.h — shrinks an element a little while it is pressed: touch feedback.
 //
 // Goes on a button's object beside the Button (both receive the press). While a finger holds it,
-// the element eases towards pressedScale times its resting scale, and back when the finger is
-// lifted or slides off. A Button on the same object that is not interactable keeps it still.
+// the element eases towards pressedScale times its resting scale (its scale when the press began),
+// and back when the finger is lifted or slides off. A Button on the same object that is not interactable keeps it still.
 // The motion runs on unscaled time, so it also works while the game is paused.
 //
 // JSON: { "type": "PressScale", "pressedScale": 0.9, "duration": 0.2 }
@@ -32,7 +32,6 @@ class PressScale : public Component,
   void ReadFields(FieldReader& fields) override;
 
  protected:
-  void Awake() override;
   void Update() override;
   void OnDisable() override;
 
