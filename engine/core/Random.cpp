@@ -28,6 +28,12 @@ std::mt19937& Random::Stream(std::string_view name) {
   return it->second;
 }
 
+std::mt19937& Random::Generator(std::string_view stream) {
+  if (Runtime::Exists()) return Current().Stream(stream);
+  static std::mt19937 outsideARun{std::random_device{}()};
+  return outsideARun;
+}
+
 int Random::Range(std::string_view stream, int minInclusive, int maxInclusive) {
   if (maxInclusive < minInclusive) return minInclusive;
   return std::uniform_int_distribution<int>(minInclusive, maxInclusive)(Current().Stream(stream));

@@ -31,6 +31,10 @@ class Random {
   // The generator of a stream, made on first use.
   std::mt19937& Stream(std::string_view name);
 
+  // A stream of the current Runtime; without one (code used outside a run), an unseeded stream of
+  // the process, so such code still works.
+  static std::mt19937& Generator(std::string_view stream);
+
   // Shortcuts on the current Runtime's streams.
   static int Range(std::string_view stream, int minInclusive, int maxInclusive);
   static float Value(std::string_view stream);  // [0, 1)

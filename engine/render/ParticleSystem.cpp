@@ -9,6 +9,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/Texture.h"
@@ -68,7 +69,8 @@ void ReadBursts(FieldReader& fields, std::vector<ParticleSystem::Burst>& out) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() : _texture(DefaultDot()), _random(std::random_device{}()) {}
+// Without an authored seed a system draws its own from the run, so --seed fixes particles too.
+ParticleSystem::ParticleSystem() : _texture(DefaultDot()), _random(Random::Generator("particles")()) {}
 
 ParticleSystem::~ParticleSystem() = default;
 

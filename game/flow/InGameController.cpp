@@ -6,6 +6,7 @@
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "foundation/log/TavLog.h"
 #include "foundation/routines/CoroutineController.h"
@@ -26,9 +27,8 @@ const TarvoLog::TavLog& Log() {
 }
 
 std::int32_t DrawEarnedCoin() {
-  static std::mt19937 random{std::random_device{}()};
-  return std::uniform_int_distribution<std::int32_t>(InGameController::MinEarnedCoin,
-                                                     InGameController::MaxEarnedCoin)(random);
+  return std::uniform_int_distribution<std::int32_t>(InGameController::MinEarnedCoin, InGameController::MaxEarnedCoin)(
+      engine::Random::Generator("reward"));
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include "game/leaderboard/LeaderboardRandom.h"
 
+#include "engine/core/Random.h"
+
 #include <stdexcept>
 #include <utility>
 
 namespace Protokit::TarvoFakeLeaderboard::Scripts {
 
-std::mt19937& LeaderboardRandom::Generator() {
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
+std::mt19937& LeaderboardRandom::Generator() { return engine::Random::Generator("leaderboard"); }
 
 void LeaderboardRandom::Seed(std::uint32_t seed) { Generator().seed(seed); }
 

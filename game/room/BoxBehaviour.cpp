@@ -17,6 +17,7 @@
 #include "foundation/routines/CoroutineController.h"
 #include "game/room/FoamBehaviour.h"
 #include "game/room/ItemBehaviour.h"
+#include "engine/core/Random.h"
 #include "game/room/ObjectRefs.h"
 #include "game/room/SellOrKeepMenuBehaviour.h"
 
@@ -24,8 +25,8 @@ namespace Game::Scripts {
 namespace {
 
 int RandomHighlightWait() {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(BoxBehaviour::HighlightMinWait, BoxBehaviour::HighlightMaxWait - 1)(generator);
+  return std::uniform_int_distribution<int>(BoxBehaviour::HighlightMinWait, BoxBehaviour::HighlightMaxWait - 1)(
+      engine::Random::Generator("box highlight"));
 }
 
 void HideModel(Scripts::ItemBehaviour* item) {

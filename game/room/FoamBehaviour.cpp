@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/Random.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/routines/CoroutineController.h"
@@ -15,8 +16,8 @@ namespace Game::Scripts {
 namespace {
 
 int RandomImpulse() {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<int>(FoamBehaviour::MinImpulse, FoamBehaviour::MaxImpulse)(generator);
+  return std::uniform_int_distribution<int>(FoamBehaviour::MinImpulse, FoamBehaviour::MaxImpulse)(
+      engine::Random::Generator("foam"));
 }
 
 // The collider of the box the piece was packed in: the nearest one above the piece.

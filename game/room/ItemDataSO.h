@@ -26,6 +26,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/core/Random.h"
 #include "game/room/ItemSO.h"
 
 namespace engine {
@@ -67,7 +68,7 @@ class ItemDataSO {
   std::string _itemTemplate;
   std::string _boxTemplate;
   std::vector<ItemSO> _items;
-  std::mt19937 _random{std::random_device{}()};
+  std::mt19937 _random{engine::Random::Generator("items")()};  // from the run unless SetSeed
 };
 
 }  // namespace Game::Scripts

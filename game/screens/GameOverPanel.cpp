@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/FieldReader.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "engine/tween/UiTweens.h"
@@ -120,7 +121,7 @@ void GameOverPanel::Open(TarvoNavigation::Models::PanelParamsPtr panelParams) {
     return;
   }
   if (params->EarnedCoin == GameOverPanelParams::RandomEarnedCoin)
-    params->EarnedCoin = std::uniform_int_distribution<std::int32_t>(1, 2)(_random) * 10;
+    params->EarnedCoin = std::uniform_int_distribution<std::int32_t>(1, 2)(engine::Random::Generator("rewards")) * 10;
   _params = params;
   if (_isFirstOpen) {
     BuildPanel();

@@ -147,7 +147,6 @@ class GameOverPanel : public TarvoNavigation::Models::PanelView {
   bool _isFirstOpen = true;
   bool _showsLeaderboard = false;  // decided when the panel is built
   std::int32_t _resultEarnedAmount = 0;
-  std::mt19937 _random{std::random_device{}()};
 };
 
 }  // namespace Game::Scripts

@@ -11,12 +11,11 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Random.h"
+
 namespace Game::Scripts::ListExtensions {
 
-inline std::mt19937& Random() {
-  static std::mt19937 engine{std::random_device{}()};
-  return engine;
-}
+inline std::mt19937& Random() { return engine::Random::Generator("lists"); }
 
 // Fisher–Yates: every permutation is equally likely.
 template <typename T>

@@ -1,6 +1,7 @@
 #include "game/screens/MovingCoinAnimator.h"
 
 #include "engine/core/FieldReader.h"
+#include "engine/core/Random.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 
@@ -58,7 +59,7 @@ void MovingCoinAnimator::Burst(std::size_t index) {
   }
   coin->SetActive(true);
   std::uniform_int_distribution<int> offset(-BurstSpread, BurstSpread - 1);
-  const glm::vec3 burstTo(static_cast<float>(offset(_random)), static_cast<float>(offset(_random)), 0.0f);
+  const glm::vec3 burstTo(static_cast<float>(offset(engine::Random::Generator("coins"))), static_cast<float>(offset(engine::Random::Generator("coins"))), 0.0f);
   engine::tweens::LocalMove(coin->GetTransform(), burstTo, BurstTime)
       ->SetDelay(BurstStagger * static_cast<float>(index + 1))
       .OnComplete([this, index] { Fly(index); });

@@ -54,7 +54,6 @@ class MovingCoinAnimator : public engine::Component {
   const glm::vec3 _targetPositionOffset{0.0f};
   Callback _firstCoinCollected;
   Callback _lastCoinCollected;
-  std::mt19937 _random{std::random_device{}()};
 };
 
 }  // namespace Game::Scripts

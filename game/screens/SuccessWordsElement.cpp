@@ -7,6 +7,7 @@
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 
@@ -14,8 +15,8 @@ namespace Game::Scripts {
 namespace {
 
 std::size_t RandomWordIndex() {
-  static std::mt19937 generator{std::random_device{}()};
-  return std::uniform_int_distribution<std::size_t>(0, SuccessWordsElement::SuccessWords.size() - 1)(generator);
+  return std::uniform_int_distribution<std::size_t>(0, SuccessWordsElement::SuccessWords.size() - 1)(
+      engine::Random::Generator("success words"));
 }
 
 }  // namespace
