@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/net/HttpClient.h"
 #include "engine/replay/InputRecorder.h"
 #include "engine/replay/InputReplayer.h"
 #include "game/autoplay/Autoplayer.h"
@@ -30,6 +31,9 @@ engine::RuntimeOptions FrameLoop::RuntimeOptions() const {
 }
 
 bool FrameLoop::Run(engine::Runtime& runtime) {
+  // On the fixed-step clock the backend's answers must arrive in a frame that does not depend on
+  // the machine's speed, or a replay could not repeat the run.
+  engine::net::HttpClient::Shared().SetSettleEachFrame(runtime.Options().clock == engine::ClockMode::Virtual);
   if (_replay) {
     engine::log::Info(fmt::format("Replaying {} ({} frames, seed {})", _options.replayPath, _replay->endFrame,
                                   _replay->seed));

@@ -102,8 +102,20 @@ double HttpClient::Now() const { return _clock ? _clock() : SteadySeconds(); }
 
 void HttpClient::Update() {
   if (_multi == nullptr || _inFlight.empty()) return;
+  if (_settle) Settle();
   CompleteFinished();
   EndOverdue();
+}
+
+void HttpClient::Settle() {
+  const double start = SteadySeconds();
+  double longest = 0;  // the longest time-out among the transfers, in seconds
+  for (const auto& [raw, entry] : _inFlight) longest = std::max(longest, entry.deadline - entry.sentAt);
+  if (!std::isfinite(longest)) longest = 30;
+  while (!_inFlight.empty() && SteadySeconds() - start < longest) {
+    curl_multi_wait(static_cast<CURLM*>(_multi), nullptr, 0, 5, nullptr);
+    CompleteFinished();
+  }
 }
 
 void HttpClient::CompleteFinished() {

@@ -11,6 +11,11 @@
 // of its own (tools, set-up code) uses the steady real clock. An answer that has arrived wins over
 // a time-out that passes in the same Update().
 //
+// Settling (SetSettleEachFrame, for runs on the virtual clock): Update() then waits, in real
+// time, until every transfer in flight has finished or has run for its whole time-out. Answers
+// then arrive in a frame that depends only on when the request was sent, never on how fast the
+// network or the machine is, so a run on the fixed-step clock plays the same way every time.
+//
 // Everything runs on the main thread; nothing here takes a lock. Destroying a client with
 // requests in flight ends each of them with an error, so their holders still see IsDone().
 #include <cstddef>
@@ -56,6 +61,7 @@ class HttpClient {
   void SetClock(Clock clock);
 
   std::size_t InFlightCount() const { return _inFlight.size(); }
+  void SetSettleEachFrame(bool settle) { _settle = settle; }
 
  private:
   friend class HttpRequest;
@@ -68,11 +74,13 @@ class HttpClient {
 
   double Now() const;
   void CompleteFinished();
+  void Settle();
   void EndOverdue();
   void Remove(HttpRequest* request);  // takes an aborted request out of the multi handle
 
   void* _multi = nullptr;  // CURLM
   Clock _clock;
+  bool _settle = false;
   std::unordered_map<HttpRequest*, InFlight> _inFlight;
 };
 
