@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,10 @@ class TinyGame : public engine::Component {
 };
 
 struct InputReplayTest : ::testing::Test {
-  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "replay-test.jsonl";
+  // Named after the test and the process: ctest runs the cases side by side.
+  std::filesystem::path file = std::filesystem::path(::testing::TempDir()) /
+                               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                                std::to_string(getpid()) + ".jsonl");
   ~InputReplayTest() override { std::filesystem::remove(file); }
 
   // Plays 40 frames with a finger and a back press arriving at chosen frames, recording it.
