@@ -43,7 +43,6 @@ bool SamePose(const Pose& a, const Pose& b) {
 }
 
 Pose PoseOf(const Transform& t) { return Pose{t.Position(), t.Rotation()}; }
-Pose PoseOf(const btTransform& t) { return Pose{ToGlm(t.getOrigin()), ToGlm(t.getRotation())}; }
 
 // Pairs Bullet should look at: the layers must agree, an object never meets itself, and a pair
 // without a dynamic body matters only when a trigger and a Rigidbody are in it.
@@ -162,19 +161,14 @@ void PhysicsWorld::Impl::Build(Body& body) {
 
   const ColliderGeometry& geometry = collider.Geometry();
   body.shape = detail::BuildShape(geometry);
-  body.compound.reset();
-  if (geometry.center != glm::vec3(0.0f)) {
-    body.compound = std::make_unique<btCompoundShape>(false, 1);
-    body.compound->addChildShape(btTransform(btQuaternion::getIdentity(), ToBt(geometry.center)), body.shape.get());
-  }
-  detail::ApplyScale(body, geometry.shape, t.LossyScale());
+  detail::ApplyScale(body, geometry, t.LossyScale());
 
   const Pose pose = PoseOf(t);
   const float mass = body.IsDynamic() ? body.rigidbody->Mass() : 0.0f;
   btVector3 inertia(0, 0, 0);
-  if (mass > 0) body.Shape()->calculateLocalInertia(mass, inertia);
-  body.motion.m_graphicsWorldTrans = ToBt(pose.position, pose.rotation);
-  btRigidBody::btRigidBodyConstructionInfo info(mass, body.kind == BodyKind::Static ? nullptr : &body.motion, body.Shape(), inertia);
+  if (mass > 0) body.shape->calculateLocalInertia(mass, inertia);
+  body.motion.m_graphicsWorldTrans = body.BulletPose(pose);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, body.kind == BodyKind::Static ? nullptr : &body.motion, body.shape.get(), inertia);
   info.m_startWorldTransform = body.motion.m_graphicsWorldTrans;
   info.m_friction = collider.Friction();
   info.m_restitution = collider.Bounciness();
@@ -204,7 +198,6 @@ void PhysicsWorld::Impl::Build(Body& body) {
 void PhysicsWorld::Impl::Unbuild(Body& body) {
   if (body.bullet) world.removeRigidBody(body.bullet.get());
   body.bullet.reset();
-  body.compound.reset();
   body.shape.reset();
 }
 
@@ -239,10 +232,10 @@ void PhysicsWorld::Impl::Sync(Body& body) {
   btRigidBody& b = *body.bullet;
   const glm::vec3 scale = t.LossyScale();
   if (scale != body.appliedScale) {
-    detail::ApplyScale(body, body.collider->Geometry().shape, scale);
+    detail::ApplyScale(body, body.collider->Geometry(), scale);
     if (body.IsDynamic()) {
       btVector3 inertia;
-      body.Shape()->calculateLocalInertia(body.rigidbody->Mass(), inertia);
+      body.shape->calculateLocalInertia(body.rigidbody->Mass(), inertia);
       b.setMassProps(body.rigidbody->Mass(), inertia);
       b.updateInertiaTensor();
     }
@@ -254,14 +247,14 @@ void PhysicsWorld::Impl::Sync(Body& body) {
     case BodyKind::Kinematic:
       if (SamePose(pose, body.synced)) return;
       body.synced = pose;
-      body.motion.m_graphicsWorldTrans = ToBt(pose.position, pose.rotation);
+      body.motion.m_graphicsWorldTrans = body.BulletPose(pose);
       b.setWorldTransform(body.motion.m_graphicsWorldTrans);
       world.updateSingleAabb(&b);
       return;
     case BodyKind::Dynamic:
       // Someone moved the Transform since the world last wrote it: a teleport.
       if (SamePose(pose, body.written)) return;
-      b.setWorldTransform(ToBt(pose.position, pose.rotation));
+      b.setWorldTransform(body.BulletPose(pose));
       b.setInterpolationWorldTransform(b.getWorldTransform());
       b.activate(true);
       body.previous = body.current = body.written = pose;
@@ -281,7 +274,7 @@ void PhysicsWorld::Impl::SyncOncePerFrame() {
 }
 
 void PhysicsWorld::Impl::WriteBack(Body& body) {
-  const Pose pose = PoseOf(body.bullet->getWorldTransform());
+  const Pose pose = body.ObjectPose(body.bullet->getWorldTransform());
   body.previous = body.current;
   body.current = pose;
   if (body.previous == body.current && SamePose(body.written, pose)) return;  // at rest

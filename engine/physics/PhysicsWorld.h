@@ -48,6 +48,8 @@
 //   - Queries see the colliders where they stood at the last step, or at the first query of the
 //     frame, whichever is later. Call SyncTransforms() to query again after moving objects within
 //     the same frame.
+//   - A body sits at its collider's centre, so a dynamic one turns about the middle of its shape
+//     (its centre of mass), wherever its object's origin is.
 //   - Scale: a collider takes its object's lossy scale (a sphere the largest component); a zero
 //     scale shrinks it to a speck rather than removing it.
 //   - Bullet stays behind this header; nothing public includes it.

@@ -149,7 +149,7 @@ void Rigidbody::WakeUp() {
 
 glm::vec3 Rigidbody::Position() const {
   detail::Body* body = Body();
-  return body != nullptr ? detail::ToGlm(body->bullet->getWorldTransform().getOrigin()) : GetTransform().Position();
+  return body != nullptr ? body->ObjectPose(body->bullet->getWorldTransform()).position : GetTransform().Position();
 }
 
 glm::quat Rigidbody::Rotation() const {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "tests/physics/PhysicsFixture.h"
@@ -93,6 +95,20 @@ TEST_F(PhysicsFixture, ImpulsesAndVelocitiesMoveADynamicBody) {
   EXPECT_TRUE(body->IsSleeping());
   body->WakeUp();
   EXPECT_FALSE(body->IsSleeping());
+}
+
+TEST_F(PhysicsFixture, ABodyTurnsAboutTheCentreOfItsColliderNotItsOrigin) {
+  // A box whose origin is its bottom face, spun half a turn about the forward axis in space.
+  engine::GameObject* box = Spawn({{"name", "Box"},
+                                   {"components", {{{"type", "Rigidbody"}, {"useGravity", false}, {"angularDrag", 0}},
+                                                   {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}, {"center", {0, 0.5, 0}}}}}});
+  box->GetComponent<engine::Rigidbody>()->SetAngularVelocity({0, 0, glm::pi<float>()});
+  Run(1);
+  const glm::vec3 simulated = box->GetComponent<engine::Rigidbody>()->Position();
+  EXPECT_NEAR(simulated.y, 1.0f, 0.01f) << "the origin went round the middle and is now on top";
+  EXPECT_NEAR(simulated.x, 0.0f, 0.01f);
+  // The Transform shows the pose blended from the step before, a few degrees behind.
+  EXPECT_NEAR(glm::distance(box->GetTransform().Position(), simulated), 0.0f, 0.05f);
 }
 
 TEST_F(PhysicsFixture, MovingADynamicBodysTransformTeleportsIt) {

@@ -72,10 +72,11 @@ std::unique_ptr<btCollisionShape> BuildShape(const ColliderGeometry& g) {
   throw std::invalid_argument("unknown collider shape");
 }
 
-void ApplyScale(Body& body, ColliderShape shape, const glm::vec3& lossyScale) {
+void ApplyScale(Body& body, const ColliderGeometry& geometry, const glm::vec3& lossyScale) {
+  const ColliderShape shape = geometry.shape;
   glm::vec3 scale = glm::max(glm::abs(lossyScale), glm::vec3(kMinScale));
   if (shape == ColliderShape::Sphere) scale = glm::vec3(std::max({scale.x, scale.y, scale.z}));
-  body.Shape()->setLocalScaling(ToBt(scale));
+  body.shape->setLocalScaling(ToBt(scale));
   if (shape == ColliderShape::Box || shape == ColliderShape::Cylinder) {
     // Box and cylinder keep their outer size when the margin changes.
     body.shape->setMargin(std::min(kMaxMargin, kMarginShare * SmallestHalfExtent(*body.shape)));
@@ -84,8 +85,17 @@ void ApplyScale(Body& body, ColliderShape shape, const glm::vec3& lossyScale) {
     body.shape->setMargin(0);
     body.shape->setMargin(std::min(kHullMargin, kMarginShare * SmallestHalfExtent(*body.shape)));
   }
-  if (body.compound) body.compound->recalculateLocalAabb();
+  body.offset = geometry.center * lossyScale;
   body.appliedScale = lossyScale;
+}
+
+btTransform Body::BulletPose(const Pose& object) const {
+  return ToBt(object.position + object.rotation * offset, object.rotation);
+}
+
+Pose Body::ObjectPose(const btTransform& bullet) const {
+  const glm::quat rotation = ToGlm(bullet.getRotation());
+  return Pose{ToGlm(bullet.getOrigin()) - rotation * offset, rotation};
 }
 
 }  // namespace engine::detail

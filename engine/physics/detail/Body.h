@@ -33,8 +33,8 @@ struct Body {
   int layer = 0;
   bool trigger = false;
 
-  std::unique_ptr<btCollisionShape> shape;    // the collider's own shape
-  std::unique_ptr<btCompoundShape> compound;  // wraps it when the centre is off the origin
+  std::unique_ptr<btCollisionShape> shape;  // the collider's own shape, centred on the body
+  glm::vec3 offset{0.0f};                   // the collider's centre in the object's frame, scaled
   btDefaultMotionState motion;
   std::unique_ptr<btRigidBody> bullet;
   glm::vec3 appliedScale{1.0f};
@@ -44,14 +44,18 @@ struct Body {
   Pose written;            // what the world last wrote to the Transform, read back
   Pose synced;             // what the world last read from the Transform (static, kinematic)
 
-  btCollisionShape* Shape() const { return compound ? static_cast<btCollisionShape*>(compound.get()) : shape.get(); }
   bool IsDynamic() const { return kind == BodyKind::Dynamic; }
+  // The body sits at the collider's centre, so that a dynamic body turns about the middle of its
+  // shape; the object's pose is that less the offset.
+  btTransform BulletPose(const Pose& object) const;
+  Pose ObjectPose(const btTransform& bullet) const;
 };
 
 // The Bullet shape of a geometry, at unit scale. Throws std::invalid_argument for a geometry that
 // cannot be built (the checks of ColliderGeometry.cpp keep that from happening).
 std::unique_ptr<btCollisionShape> BuildShape(const ColliderGeometry& geometry);
-// Sets the body's shape to the object's lossy scale, keeping small shapes' margins inside them.
-void ApplyScale(Body& body, ColliderShape shape, const glm::vec3& lossyScale);
+// Sets the body's shape and offset to the object's lossy scale, keeping small shapes' margins
+// inside them.
+void ApplyScale(Body& body, const ColliderGeometry& geometry, const glm::vec3& lossyScale);
 
 }  // namespace engine::detail
