@@ -4,9 +4,15 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiLayout.h"
+#include "game/room/BoxBehaviour.h"
+#include "game/room/HandController.h"
+#include "game/room/SellOrKeepMenuBehaviour.h"
+#include "game/room/ShelfController.h"
 
 namespace Game::Scripts {
 
@@ -45,9 +51,64 @@ bool Autoplayer::TapButton(std::string_view objectName) {
   return false;
 }
 
-bool Autoplayer::DecideSellOrKeep() { return false; }
+bool Autoplayer::DecideSellOrKeep() {
+  SellOrKeepMenuBehaviour* menu = engine::Runtime::Current().FindObjectOfType<SellOrKeepMenuBehaviour>();
+  engine::GameObject* panel = menu != nullptr ? menu->Container() : nullptr;
+  if (panel == nullptr || !panel->ActiveInHierarchy()) {
+    _decision = Decision::None;  // the next menu gets a decision of its own
+    return false;
+  }
+  // A person reads the menu once it has opened, then decides once: a mix of both, keeping about
+  // half of what comes out while the shelf has room.
+  if (panel->GetTransform().LocalScale().x < 0.98f) return false;
+  if (_decision == Decision::None) {
+    ShelfController* shelf = engine::Runtime::Current().FindObjectOfType<ShelfController>();
+    const bool roomOnShelf = shelf != nullptr && shelf->HasFreePlace();
+    _decision = roomOnShelf && engine::Random::Value("autoplay") < 0.5f ? Decision::Keep : Decision::Sell;
+  }
+  return TapButton(_decision == Decision::Keep ? "KeepButton" : "SellButton");
+}
 
-bool Autoplayer::PlayRoom() { return false; }
+namespace {
+
+// Where a point of the world is on screen, when it is in front of the camera and on the screen.
+bool OnScreen(const engine::Camera& camera, const glm::vec3& world, glm::vec2& screen) {
+  const glm::vec3 point = camera.WorldToScreenPoint(world);
+  screen = glm::vec2(point);
+  return point.z > 0 && screen.x > 0 && screen.y > 0 && screen.x < static_cast<float>(engine::Screen::Width()) &&
+         screen.y < static_cast<float>(engine::Screen::Height());
+}
+
+}  // namespace
+
+bool Autoplayer::PlayRoom() {
+  engine::Runtime& runtime = engine::Runtime::Current();
+  HandController* hand = runtime.FindObjectOfType<HandController>();
+  engine::Camera* camera = engine::Camera::Main();
+  if (hand == nullptr || !hand->IsActive() || camera == nullptr) return false;
+  const glm::vec2 centre(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f);
+  if (hand->IsCut()) {
+    // Cutting: short downward strokes across the tape, until it gives.
+    const float stroke = engine::Screen::Height() * 0.12f;
+    _finger.Drag(centre + glm::vec2(0, stroke), centre - glm::vec2(0, stroke), 0.2f);
+    return true;
+  }
+  if (!hand->HearsTaps()) return false;  // the hands are busy with a box
+  bool anyClosed = false;
+  for (BoxBehaviour* box : runtime.FindObjectsOfType<BoxBehaviour>()) {
+    if (box->IsOpen()) continue;
+    anyClosed = true;
+    glm::vec2 screen;
+    if (!OnScreen(*camera, box->GetGameObject().GetTransform().Position(), screen)) continue;
+    Tap(screen);
+    return true;
+  }
+  if (!anyClosed) return false;
+  // A box is left but none is in view: look around, the way a player drags the view.
+  const float swing = engine::Screen::Width() * (engine::Random::Value("autoplay") < 0.5f ? 0.25f : -0.25f);
+  _finger.Drag(centre, centre + glm::vec2(swing, 0), 0.4f);
+  return true;
+}
 
 bool Autoplayer::PlayRun() { return false; }
 

@@ -39,7 +39,10 @@ class Autoplayer : public engine::Component {
   bool DecideSellOrKeep();
   void Tap(glm::vec2 point);
 
+  enum class Decision { None, Sell, Keep };
+
   VirtualFinger _finger;
+  Decision _decision = Decision::None;  // for the sell-or-keep menu on screen
   float _thinkLeft = 1.0f;  // a moment to look at the first screen
   int _taps = 0;
 };
