@@ -54,7 +54,8 @@ class BackendTest : public ::testing::Test {
   void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, const std::string& endpoint, double seconds,
                           const std::function<bool()>& givenUp);
   // With nothing in flight, the next request leaves `seconds` from now: not 10 ms before, and
-  // within the 50 ms after (a keyed or fresh routine may add a frame or two).
+  // within the 50 ms after (a keyed or fresh routine may add a frame or two). The server must
+  // hold that request, or it may be answered, and so no longer in flight, by the time of the look.
   void ExpectSentAgainAfter(double seconds);
   static std::size_t InFlight();  // requests of the shared client not done yet
 

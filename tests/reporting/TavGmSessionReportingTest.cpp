@@ -97,11 +97,19 @@ TEST_F(SessionTest, BackgroundTimeIsNotCountedAndFocusActsLikePause) {
 TEST_F(SessionTest, IntervalReportsEveryThirtySecondsOfPlay) {
   StartBackend();
   runtime.SetApplicationPaused(true);
-  // The report that settles the queue starts the interval afresh, within a frame of this.
   ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
+  PlayThenPause(2);
+  // The report's success starts the interval afresh, in the step that ends the report.
+  ASSERT_TRUE(RunUntil([&] { return !Session().IsReportInProgress(); }, 5));
+  const double restartedAt = Now();
+  ASSERT_TRUE(Session().IsIntervalRoutineRunning());
+  runtime.Step(0.0);  // the routine's first step, which starts its 30 s, at the same virtual time
   runtime.SetApplicationPaused(false);
+  ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 5));  // its confirmation, in real time
   const long sent = Count("updateSessionData");
-  ExpectSentAgainAfter(30.0);
+  Hold(*server, "updateSessionData");
+  ExpectSentAgainAfter(30.0 - (Now() - restartedAt));
+  Release(*server, "updateSessionData");
   ASSERT_TRUE(RunUntilSent("updateSessionData", sent + 1, 5));
   EXPECT_TRUE(logs.Contains("Interval arrived. Send Session Data!"));
   const auto records = Records(LastForm("updateSessionData")["sessionData"]);
