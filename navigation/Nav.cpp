@@ -50,7 +50,11 @@ void Nav::HandleEscapeButton() {
   }
   TarvoNavigation::PanelManager* panels = Panel();
   if (panels == nullptr || panels->ActiveView() == nullptr) return;
-  if (!panels->CompareActiveContentType(Models::CommonContentTypes::MainMenuPanel)) {
+  // A game without a main menu (this one: the level cycle is the whole game) has nowhere to go
+  // back to: leaving its panel would strand the player on a level with no screen at all, so the
+  // active panel counts as the last one and the back key asks twice before quitting.
+  const bool hasMainMenu = panels->GetDefinition(Models::CommonContentTypes::MainMenuPanel) != nullptr;
+  if (hasMainMenu && !panels->CompareActiveContentType(Models::CommonContentTypes::MainMenuPanel)) {
     panels->ChangePanel(Models::CommonContentTypes::MainMenuPanel);
     return;
   }

@@ -12,7 +12,8 @@ class Nav : public VelNavigation {
   static TarvoNavigation::OverlayManager* Overlay();
 
   // The back key: closes a popup that has a close button, goes back to the main menu, and on the
-  // main menu quits when pressed twice within a second.
+  // main menu quits when pressed twice within a second. Without a main menu defined, every panel
+  // is treated as the main menu: it stays, and two presses quit.
   static void HandleEscapeButton();
   static constexpr double QuitConfirmSeconds = 1.0;
 };

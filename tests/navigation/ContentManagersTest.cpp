@@ -162,6 +162,20 @@ TEST_F(BackKeyTest, ClosesAPopupAndGoesBackToTheMainMenu) {
   EXPECT_FALSE(runtime.IsQuitRequested());
 }
 
+// Where no main menu exists the panel on screen is the only way on: the back key must not close it.
+TEST_F(BackKeyTest, WithoutAMainMenuThePanelStaysAndTwoPressesQuit) {
+  ASSERT_TRUE(panels->Definitions().Remove("MainMenuPanel"));
+  panels->Open("GamePanel");
+  engine::BackKey::Press();
+  Seconds(0.5);
+  EXPECT_EQ(ActivePanel(), "GamePanel");
+  EXPECT_FALSE(logs.Contains("Content Definition could NOT be found!"));
+  EXPECT_FALSE(runtime.IsQuitRequested());
+  engine::BackKey::Press();
+  EXPECT_TRUE(runtime.IsQuitRequested());
+  EXPECT_EQ(ActivePanel(), "GamePanel");
+}
+
 TEST_F(BackKeyTest, DoesNothingWithoutAPanel) {
   engine::BackKey::Press();
   engine::BackKey::Press();
