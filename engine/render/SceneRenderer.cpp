@@ -218,7 +218,10 @@ void SceneRenderer::RenderFrame(int windowWidth, int windowHeight) {
   }
 }
 
+// The last mesh batch of the previous frame may have left face culling on; the sky's triangle must
+// not depend on whoever drew in between (the UI does not draw every frame).
 void SceneRenderer::DrawSky(const detail::CameraPass& pass) {
+  glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   Blending(false);

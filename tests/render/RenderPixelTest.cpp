@@ -94,6 +94,22 @@ TEST_F(RenderPixelTest, SkyGradientShowsTopAboveAndBottomBelowTheHorizon) {
   EXPECT_GT(bottom.b, bottom.r);
 }
 
+// A frame leaves face culling on from its last single-sided mesh; the next frame's sky must not
+// depend on something else (the UI) having switched it off in between.
+TEST_F(RenderPixelTest, TheSkyShowsEveryFrameAfterCulledMeshesWithNoUiBetween) {
+  camera->SetClearFlags(engine::CameraClearFlags::Skybox);
+  auto sky = std::make_shared<engine::Material>(engine::ShaderKind::Sky);
+  sky->topColor = sky->horizonColor = sky->bottomColor = {0, 1, 0, 1};
+  camera->GetGameObject().AddComponent<engine::Skybox>().SetMaterial(sky);
+  Unlit("Box", {0, 0, 0}, {1, 0, 0, 1});
+  for (int frame = 0; frame < 2; ++frame) {
+    SCOPED_TRACE(frame);
+    Render();
+    EXPECT_TRUE(Near(Pixel(2, 2), {0, 255, 0}, 10));
+    EXPECT_TRUE(Near(Pixel(30, 50), {255, 0, 0}));
+  }
+}
+
 TEST_F(RenderPixelTest, TransparentColourBlendsOverWhatIsBehind) {
   Unlit("Box", {0, 0, 0}, {1, 0, 0, 0.5f});
   Render();
