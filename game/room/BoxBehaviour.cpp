@@ -13,6 +13,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/routines/CoroutineController.h"
 #include "game/room/FoamBehaviour.h"
@@ -68,8 +69,13 @@ void BoxBehaviour::SetPhysics(bool on) {
 void BoxBehaviour::Initialize(const ItemSO& itemSo) {
   _rb = GetGameObject().GetComponent<engine::Rigidbody>();
   _itemSo = itemSo;
-  if (engine::SpriteRenderer* sprite = _categorySpriteRenderer.Get(); sprite != nullptr && !itemSo.Item().CategoryImage().empty())
-    sprite->SetSprite(engine::Sprite::Load(itemSo.Item().CategoryImage()));
+  if (engine::SpriteRenderer* sprite = _categorySpriteRenderer.Get(); sprite != nullptr && !itemSo.Item().CategoryImage().empty()) {
+    // Only the picture changes: its size on the box (pixels per unit) and pivot are the template's.
+    engine::Sprite picture = sprite->GetSprite();
+    picture.texture = engine::Texture::Load(itemSo.Item().CategoryImage());
+    picture.uv = {0, 0, 1, 1};
+    sprite->SetSprite(std::move(picture));
+  }
   _renderer = GetGameObject().GetComponentInChildren<engine::Renderer>(true);
   if (engine::Transform* band = Band()) _bandDefaultScale = band->LocalScale();
   _itemBehaviour = Root().GetComponentInChildren<Scripts::ItemBehaviour>(true);

@@ -269,6 +269,7 @@ TEST_F(BoxBehaviourTest, TheGamesBoxHasItsGripPointsTapeAndFoam) {
   ASSERT_TRUE(picture->GetSprite());
   EXPECT_FALSE(picture->GetSprite().texture->IsFallback());
   EXPECT_NE(picture->GetSprite().texture->Name().find("Categories/Technology"), std::string::npos);
+  EXPECT_LT(picture->Size().x, 0.6f) << "the picture keeps the template's size and fits on the box's face";
   EXPECT_FALSE(logs.Contains("Error"));
   EXPECT_FALSE(logs.Contains("Warning"));
 }
