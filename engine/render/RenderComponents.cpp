@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Rig.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -21,6 +22,7 @@ void RegisterRenderComponents() {
   ComponentRegistry::Register<TextMesh>("TextMesh");
   ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
   ComponentRegistry::Register<Animator>("Animator");
+  ComponentRegistry::Register<Rig>("Rig");
 }
 
 }  // namespace engine
