@@ -44,6 +44,7 @@ void RegisterRoomComponents() {
   ComponentRegistry::Register<StackMoneyController>("StackMoneyController");
   ComponentRegistry::Register<FloatingTextSpawnController>("FloatingTextSpawnController");
   ComponentRegistry::Register<FloatingTextElement>("FloatingTextElement");
+  ComponentRegistry::Register<AnimationController>("AnimationController");
 }
 
 }  // namespace Game::Scripts
