@@ -47,40 +47,57 @@ void InGameController::ReadFields(engine::FieldReader& fields) { fields.Field("l
 
 void InGameController::OnDestroy() { UnRegisterEvents(); }
 
-std::optional<std::string> InGameController::GetLevelToLoad(std::int32_t playerLevel) const {
+std::optional<std::size_t> InGameController::GetLevelToLoad(std::int32_t playerLevel) const {
   if (_levelList.empty()) return std::nullopt;
   // Player levels start at 1; a stored value below that still picks a valid name.
   const auto count = static_cast<std::int64_t>(_levelList.size());
   std::int64_t index = (static_cast<std::int64_t>(playerLevel) - 1) % count;
   if (index < 0) index += count;
-  return std::string(LevelPathPrefix) + _levelList[static_cast<std::size_t>(index)];
+  return static_cast<std::size_t>(index);
 }
 
 bool InGameController::Initialize(std::function<void()> callback) {
   const std::int32_t playerLevel = PlayerData::Instance().PlayerLevel();
-  const std::optional<std::string> path = GetLevelToLoad(playerLevel);
-  if (!path) {
+  const std::optional<std::size_t> first = GetLevelToLoad(playerLevel);
+  if (!first) {
     engine::log::Error("InGameController has no level names; no level can be loaded");
     return false;
   }
+  // A level that cannot be built is skipped for the next one in the list, so one broken file never
+  // leaves the player in front of a cover; the player level stays what it is.
+  for (std::size_t tried = 0; tried < _levelList.size(); ++tried) {
+    const std::string path = std::string(LevelPathPrefix) + _levelList[(*first + tried) % _levelList.size()];
+    if (LevelBehaviour* level = BuildLevel(path, playerLevel)) {
+      StartLevel(*level, std::move(callback));
+      return true;
+    }
+  }
+  return false;
+}
+
+LevelBehaviour* InGameController::BuildLevel(const std::string& path, std::int32_t playerLevel) {
   std::string error;
-  engine::GameObject* level = engine::Assets::Instantiate(*path, nullptr, &error);
+  engine::GameObject* level = engine::Assets::Instantiate(path, nullptr, &error);
   if (level == nullptr) {
-    engine::log::Error("Level " + *path + " for player level " + std::to_string(playerLevel) +
+    engine::log::Error("Level " + path + " for player level " + std::to_string(playerLevel) +
                        " could not be loaded: " + error);
-    return false;
+    return nullptr;
   }
   auto* behaviour = level->GetComponentInChildren<LevelBehaviour>(true);
   if (behaviour == nullptr) {
-    engine::log::Error("Level " + *path + " has no LevelBehaviour; it is removed again");
+    engine::log::Error("Level " + path + " has no LevelBehaviour; it is removed again");
     engine::Runtime::Current().Destroy(*level);
-    return false;
+    return nullptr;
   }
   _currentLevelObject = level;
   _currentLevel = behaviour;
-  Log().Info("Level loaded: " + *path);
+  Log().Info("Level loaded: " + path);
+  return behaviour;
+}
+
+void InGameController::StartLevel(LevelBehaviour& level, std::function<void()> callback) {
   engine::Ref<InGameController> self(this);
-  behaviour->Initialize([self, callback = std::move(callback)] {
+  level.Initialize([self, callback = std::move(callback)] {
     InGameController* controller = self.Get();
     if (controller == nullptr) return;
     if (TarvoNavigation::PanelManager* panels = TarvoNavigation::Nav::Panel())
@@ -88,7 +105,6 @@ bool InGameController::Initialize(std::function<void()> callback) {
     controller->StartGame();
     if (callback) callback();
   });
-  return true;
 }
 
 void InGameController::Dispose() {

@@ -39,7 +39,8 @@ class InGameController : public TarvoUtils::SingletonBehaviour<InGameController>
   LevelBehaviour* CurrentLevel() const { return _currentLevel.Get(); }
 
   // Builds and starts the level for the current player level; callback (may be empty) runs once it
-  // has started. False, with an error logged and nothing built, when the level cannot be loaded.
+  // has started. A level that cannot be built is logged and the next name in the list is tried.
+  // False, with nothing built, when no level of the list can be loaded.
   bool Initialize(std::function<void()> callback);
   void Dispose();
 
@@ -50,7 +51,12 @@ class InGameController : public TarvoUtils::SingletonBehaviour<InGameController>
   void OnDestroy() override;
 
  private:
-  std::optional<std::string> GetLevelToLoad(std::int32_t playerLevel) const;
+  // The index of the level name for that player level; none when the list is empty.
+  std::optional<std::size_t> GetLevelToLoad(std::int32_t playerLevel) const;
+  // Instantiates the level of that resource path and makes it the current one; nullptr (logged,
+  // nothing left in the scene) when it cannot be built.
+  LevelBehaviour* BuildLevel(const std::string& path, std::int32_t playerLevel);
+  void StartLevel(LevelBehaviour& level, std::function<void()> callback);
   void StartGame();
   void EndGame(bool success);
   // Static: it runs on the scheduler and needs nothing of the controller after its wait.

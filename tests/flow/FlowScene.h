@@ -15,6 +15,8 @@
 #include <fmt/format.h>
 
 #include "engine/core/Assets.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -54,6 +56,23 @@ class TestGameController : public S::GameController {
   void WaitForBackend(std::function<void()> ready) override { backendReady = std::move(ready); }
 };
 
+// A level that needs no play: it completes successfully a fixed time after it starts, so the cycle
+// runs on its own.
+class SelfCompletingLevel : public S::LevelBehaviour {
+ public:
+  void Initialize(std::function<void()> onInitialized) override {
+    LevelBehaviour::Initialize(std::move(onInitialized));
+    Complete(true, _completeDelay);
+  }
+  void ReadFields(engine::FieldReader& fields) override {
+    LevelBehaviour::ReadFields(fields);
+    fields.Field("completeDelay", _completeDelay);
+  }
+
+ private:
+  float _completeDelay = 3.0f;  // real seconds from the start to Completed(true)
+};
+
 // Keeps what it was opened with, so the test can play the player collecting the coins.
 class FakeGameOverPanel : public M::PanelView {
  public:
@@ -71,6 +90,7 @@ struct FlowScene : ::testing::Test {
     S::PlayerData::Stats() = S::PlayerData::DefaultStats();
     S::GameController::Reset();
     S::RegisterGameFlowComponents();
+    engine::ComponentRegistry::Register<SelfCompletingLevel>("SelfCompletingLevel");
     TarvoLog::TavLog::SetIsDebugModeOn(true);
     // A directory of its own: ctest runs the cases of this binary as parallel processes.
     std::string pattern = (std::filesystem::temp_directory_path() / "bw-flow-XXXXXX").string();
@@ -131,7 +151,7 @@ struct FlowScene : ::testing::Test {
 
   void WriteLevel(const std::string& name, float completeDelay) {
     std::ofstream(assets / "Levels" / ("Level_" + name + ".json"))
-        << fmt::format(R"({{"name": "Level {0}", "components": [{{"type": "TimedLevelBehaviour", "completeDelay": {1}}}]}})",
+        << fmt::format(R"({{"name": "Level {0}", "components": [{{"type": "SelfCompletingLevel", "completeDelay": {1}}}]}})",
                        name, completeDelay);
   }
 

@@ -171,6 +171,21 @@ TEST_F(LevelCycleTest, ALevelThatCannotBeBuiltStopsTheCycleWithAClearError) {
   }
 }
 
+TEST_F(LevelCycleTest, ABrokenLevelIsSkippedForTheNextOneInTheList) {
+  std::ofstream(assets / "Levels" / "Level_broken.json")
+      << R"({"name": "Broken", "components": [{"type": "SelfCompletingLevel"}, {"type": "Teleporter"}]})";
+  inGame->SetLevels({"a", "broken", "c"});
+  LoadStats();
+  Player().SetPlayerLevel(2);
+  ASSERT_TRUE(inGame->Initialize(nullptr));
+  runtime.Step(kFrame);
+  EXPECT_EQ(LevelName(), "Level c");
+  EXPECT_EQ(Player().PlayerLevel(), 2);
+  EXPECT_EQ(logs.Count("Level Levels/Level_broken for player level 2 could not be loaded"), 1);
+  EXPECT_TRUE(logs.Contains("Level_broken.json: /components/1/type")) << "the error names the file and the field";
+  EXPECT_EQ(runtime.FindObject("Broken"), nullptr);
+}
+
 TEST_F(LevelCycleTest, DoAfterInitializedRunsOnceTheGameIsInitialized) {
   int initializedRaised = 0;
   engine::Connection c = engine::Connect(S::GameController::Initialized(), [&](bool) { ++initializedRaised; });
