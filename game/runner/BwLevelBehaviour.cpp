@@ -2,12 +2,15 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/room/InputController.h"
+#include "game/room/LevelEvents.h"
 
 namespace Game::Scripts {
 
-engine::Event<bool>& BwLevelBehaviour::LevelCompleted() {
-  static engine::Event<bool> event;
-  return event;
+engine::Event<bool>& BwLevelBehaviour::LevelCompleted() { return LevelEvents::LevelCompleted(); }
+
+void BwLevelBehaviour::OnEnable() {
+  _completeRequested = engine::Connect(LevelEvents::LevelCompleteRequested(),
+                                       [this](bool isSuccess, float delay) { LevelComplete(isSuccess, delay); });
 }
 
 void BwLevelBehaviour::Initialize(std::function<void()> onInitialized) {

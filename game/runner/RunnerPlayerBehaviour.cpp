@@ -8,6 +8,7 @@
 #include "game/room/HandController.h"
 #include "game/room/InputController.h"
 #include "game/room/InventoryController.h"
+#include "game/room/LevelEvents.h"
 #include "game/runner/BwLevelBehaviour.h"
 #include "game/runner/SplineMovementController.h"
 #include "game/screens/TutorialController.h"
@@ -25,10 +26,7 @@ LevelBehaviour* CurrentLevelOf(const engine::GameObject& player) {
 
 }  // namespace
 
-engine::Event<>& RunnerPlayerBehaviour::RunnerEnded() {
-  static engine::Event<> event;
-  return event;
-}
+engine::Event<>& RunnerPlayerBehaviour::RunnerEnded() { return LevelEvents::RunnerEnded(); }
 
 void RunnerPlayerBehaviour::ReadFields(engine::FieldReader& fields) { fields.Ref("movementController", _movementController); }
 

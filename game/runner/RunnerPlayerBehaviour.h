@@ -25,7 +25,7 @@ class RunnerPlayerBehaviour : public engine::Component {
   static constexpr const char* LookAroundHint = "Drag to look around";
   static constexpr float HandOverDelay = 1.0f;  // real seconds from the end trigger to the hint or completion
 
-  static engine::Event<>& RunnerEnded();
+  static engine::Event<>& RunnerEnded();  // LevelEvents::RunnerEnded, which the room and the screens hear
 
   // A body entered the character's trigger volume.
   void OnTriggerEnter(engine::GameObject& other);

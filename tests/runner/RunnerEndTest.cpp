@@ -4,6 +4,7 @@
 #include "game/flow/LevelBehaviour.h"
 #include "game/room/AnimationController.h"
 #include "game/room/HandController.h"
+#include "game/room/LevelEvents.h"
 #include "game/room/RoomBoxLocationController.h"
 #include "game/runner/BoxCollectable.h"
 #include "tests/runner/RunnerFixture.h"
@@ -68,6 +69,15 @@ TEST_F(RunnerEndTest, BoughtBoxesArePlacedInTheRoomAndTheLevelWaits) {
   EXPECT_EQ(levelCompleted, 0);  // the end-level button or the last box decides
 }
 
+TEST_F(RunnerEndTest, TheEndLevelButtonCompletesTheLevelAfterItsDelay) {
+  S::LevelEvents::LevelCompleteRequested().Raise(true, 3);
+  EXPECT_EQ(levelCompleted, 1);
+  Seconds(2.9);
+  EXPECT_EQ(completed, 0);
+  Seconds(0.2);
+  EXPECT_EQ(completed, 1);
+}
+
 TEST_F(RunnerEndTest, TheLevelCompletesOnlyOnceWhateverAsksForIt) {
   bool tweenCompleted = false;
   engine::tweens::DelayedCall(30, [&] { tweenCompleted = true; });
@@ -77,7 +87,7 @@ TEST_F(RunnerEndTest, TheLevelCompletesOnlyOnceWhateverAsksForIt) {
   EXPECT_TRUE(tweenCompleted);  // every running tween was completed, callbacks included
   EXPECT_TRUE(Level().IsCompleted());
 
-  Level().LevelComplete(true, 3);  // the end-level button, afterwards
+  S::LevelEvents::LevelCompleteRequested().Raise(true, 3);  // the end-level button, afterwards
   Level().LevelComplete(false, 0);
   Seconds(5);
   EXPECT_EQ(levelCompleted, 1);
