@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
 #include "engine/spline/SplineFollower.h"
 #include "engine/tween/Tweens.h"
 
@@ -47,6 +48,8 @@ void BaseCollectableBehaviour::Start() {
 }
 
 void BaseCollectableBehaviour::OnDisable() { engine::tweens::Kill(&GetTransform()); }
+
+void BaseCollectableBehaviour::OnTriggerEnter(engine::Collider& other) { OnBodyEntered(other.GetGameObject()); }
 
 bool BaseCollectableBehaviour::IsPlayer(const engine::GameObject& other) const { return other.CompareTag(_playerTag); }
 

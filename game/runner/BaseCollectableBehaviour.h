@@ -12,6 +12,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsHandlers.h"
 
 namespace engine {
 class SplineFollower;
@@ -19,7 +20,7 @@ class SplineFollower;
 
 namespace Game::Scripts {
 
-class BaseCollectableBehaviour : public engine::Component {
+class BaseCollectableBehaviour : public engine::Component, public engine::ITriggerEnterHandler {
  public:
   static constexpr const char* PlayerTag = "Player";
   static constexpr float BobHeight = 0.3f;
@@ -30,7 +31,9 @@ class BaseCollectableBehaviour : public engine::Component {
   // A level-authoring action: a random place between 10 % and 90 % of the path, in a random lane.
   void SetSplinePosition();
 
-  virtual void OnTriggerEnter(engine::GameObject& other) = 0;
+  void OnTriggerEnter(engine::Collider& other) override;
+  // A body entered the trigger volume (what the physics world reports, by its object).
+  virtual void OnBodyEntered(engine::GameObject& other) = 0;
 
   void ReadFields(engine::FieldReader& fields) override;
 

@@ -70,7 +70,7 @@ void BoxCollectable::LateUpdate() {
                                                                                                           : TooExpensiveColor);
 }
 
-void BoxCollectable::OnTriggerEnter(engine::GameObject& other) {
+void BoxCollectable::OnBodyEntered(engine::GameObject& other) {
   if (_isTrigger || !IsPlayer(other)) return;
   _isTrigger = true;
   Scripts::Item* item = ItemInside();

@@ -33,7 +33,7 @@ class BoxCollectable : public BaseCollectableBehaviour {
   static constexpr glm::vec4 AffordableColor{0.2f, 0.75f, 0.3f, 1.0f};
   static constexpr glm::vec4 TooExpensiveColor{0.85f, 0.2f, 0.2f, 1.0f};
 
-  void OnTriggerEnter(engine::GameObject& other) override;
+  void OnBodyEntered(engine::GameObject& other) override;
 
   float Price() const { return _price; }
   bool IsTouched() const { return _isTrigger; }

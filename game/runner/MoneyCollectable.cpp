@@ -16,7 +16,7 @@ void MoneyCollectable::ReadFields(engine::FieldReader& fields) {
   fields.Ref("lootParticle", _lootParticle);
 }
 
-void MoneyCollectable::OnTriggerEnter(engine::GameObject& other) {
+void MoneyCollectable::OnBodyEntered(engine::GameObject& other) {
   if (!IsPlayer(other)) return;
   if (InventoryController* inventory = InventoryController::Instance()) inventory->AddMoney(_moneyAmount);
   if (engine::ParticleSystem* particles = _lootParticle.Get()) {

@@ -17,7 +17,7 @@ class MoneyCollectable : public BaseCollectableBehaviour {
   static constexpr float ShrinkDuration = 0.3f;
   static constexpr float RemoveDelay = 1.7f;  // real seconds after shrinking, so the loot effect can finish
 
-  void OnTriggerEnter(engine::GameObject& other) override;
+  void OnBodyEntered(engine::GameObject& other) override;
   int MoneyAmount() const { return _moneyAmount; }
 
   void ReadFields(engine::FieldReader& fields) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "game/room/InventoryController.h"
 
 namespace Game::Scripts {
@@ -11,7 +12,9 @@ void ObstacleBehaviour::ReadFields(engine::FieldReader& fields) {
   if (_moneyDamage < 0) fields.Fail("moneyDamage", "expected a damage of 0 or more");
 }
 
-void ObstacleBehaviour::OnTriggerEnter(engine::GameObject& other) {
+void ObstacleBehaviour::OnTriggerEnter(engine::Collider& other) { OnBodyEntered(other.GetGameObject()); }
+
+void ObstacleBehaviour::OnBodyEntered(engine::GameObject& other) {
   if (!other.CompareTag(_playerTag)) return;
   if (InventoryController* inventory = InventoryController::Instance()) inventory->RemoveMoney(_moneyDamage);
 }

@@ -6,14 +6,16 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/physics/PhysicsHandlers.h"
 
 namespace Game::Scripts {
 
-class ObstacleBehaviour : public engine::Component {
+class ObstacleBehaviour : public engine::Component, public engine::ITriggerEnterHandler {
  public:
   static constexpr const char* PlayerTag = "Player";
 
-  void OnTriggerEnter(engine::GameObject& other);
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnBodyEntered(engine::GameObject& other);
   int MoneyDamage() const { return _moneyDamage; }
 
   void ReadFields(engine::FieldReader& fields) override;

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
 #include "foundation/routines/CoroutineController.h"
 #include "game/flow/InGameController.h"
 #include "game/room/AnimationController.h"
@@ -39,7 +40,9 @@ void RunnerPlayerBehaviour::OnPointerDown() {
   if (TutorialController* tutorials = TutorialController::Instance()) tutorials->StopActiveTutorial();
 }
 
-void RunnerPlayerBehaviour::OnTriggerEnter(engine::GameObject& other) {
+void RunnerPlayerBehaviour::OnTriggerEnter(engine::Collider& other) { OnBodyEntered(other.GetGameObject()); }
+
+void RunnerPlayerBehaviour::OnBodyEntered(engine::GameObject& other) {
   if (other.CompareTag(_runnerEndTag)) EndRun();
 }
 

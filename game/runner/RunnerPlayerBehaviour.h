@@ -14,12 +14,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/physics/PhysicsHandlers.h"
 
 namespace Game::Scripts {
 
 class SplineMovementController;
 
-class RunnerPlayerBehaviour : public engine::Component {
+class RunnerPlayerBehaviour : public engine::Component, public engine::ITriggerEnterHandler {
  public:
   static constexpr const char* RunnerEndTag = "RunnerEnd";
   static constexpr const char* LookAroundHint = "Drag to look around";
@@ -27,8 +28,9 @@ class RunnerPlayerBehaviour : public engine::Component {
 
   static engine::Event<>& RunnerEnded();  // LevelEvents::RunnerEnded, which the room and the screens hear
 
-  // A body entered the character's trigger volume.
-  void OnTriggerEnter(engine::GameObject& other);
+  void OnTriggerEnter(engine::Collider& other) override;
+  // A body entered the character's trigger volume (what the physics world reports, by its object).
+  void OnBodyEntered(engine::GameObject& other);
 
   void ReadFields(engine::FieldReader& fields) override;
 

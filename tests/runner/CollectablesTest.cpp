@@ -57,7 +57,7 @@ TEST_F(CollectablesTest, ABoxShowsThePriceOfTheItemInsideOnAnAffordabilityColour
 
 TEST_F(CollectablesTest, AnAffordableBoxIsBoughtAndShrinksAway) {
   GiveMoney(Price() + 5);
-  box->OnTriggerEnter(*player);
+  box->OnBodyEntered(*player);
   EXPECT_EQ(Inventory().Money(), 5);
   ASSERT_EQ(Inventory().InventoryList().size(), 1u);
   EXPECT_TRUE(Inventory().InventoryList()[0].IsContainer);
@@ -69,12 +69,12 @@ TEST_F(CollectablesTest, AnAffordableBoxIsBoughtAndShrinksAway) {
 TEST_F(CollectablesTest, ABoxTooDearIsTouchedOnceAndNeverOfferedAgain) {
   GiveMoney(Price());  // equal is not enough
   engine::GameObject& stranger = runtime.CreateObject("Stranger");
-  box->OnTriggerEnter(stranger);  // not the player: nothing happens
+  box->OnBodyEntered(stranger);  // not the player: nothing happens
   EXPECT_FALSE(box->IsTouched());
-  box->OnTriggerEnter(*player);
+  box->OnBodyEntered(*player);
   EXPECT_TRUE(box->IsTouched());
   GiveMoney(Price() + 100);
-  box->OnTriggerEnter(*player);
+  box->OnBodyEntered(*player);
   Seconds(1);
   EXPECT_TRUE(Inventory().InventoryList().empty());
   EXPECT_EQ(Inventory().Money(), Price() + 100);
@@ -84,8 +84,8 @@ TEST_F(CollectablesTest, ABoxTooDearIsTouchedOnceAndNeverOfferedAgain) {
 
 TEST_F(CollectablesTest, MoneyPaysOnEveryEntryUntilItIsGone) {
   GiveMoney(0);
-  money->OnTriggerEnter(*player);
-  money->OnTriggerEnter(*player);
+  money->OnBodyEntered(*player);
+  money->OnBodyEntered(*player);
   EXPECT_EQ(Inventory().Money(), 50);
   EXPECT_EQ(S::PlayerData::Instance().CurrencyAmount(), 50);
   Seconds(1.9);  // shrinks in 0.3 s, then 1.7 s more
@@ -96,11 +96,11 @@ TEST_F(CollectablesTest, MoneyPaysOnEveryEntryUntilItIsGone) {
 
 TEST_F(CollectablesTest, AnObstacleChargesOnEveryEntry) {
   GiveMoney(100);
-  obstacle->OnTriggerEnter(*player);
-  obstacle->OnTriggerEnter(*player);
+  obstacle->OnBodyEntered(*player);
+  obstacle->OnBodyEntered(*player);
   EXPECT_EQ(Inventory().Money(), 70);
   engine::GameObject& stranger = runtime.CreateObject("Stranger");
-  obstacle->OnTriggerEnter(stranger);
+  obstacle->OnBodyEntered(stranger);
   EXPECT_EQ(Inventory().Money(), 70);
 }
 

@@ -21,7 +21,7 @@ struct RunnerEndTest : RunnerFixture {
     connections.push_back(engine::Connect(S::LevelBehaviour::Completed(), [this](bool) { ++completed; }));
   }
   S::BwLevelBehaviour& Level() const { return *level->GetComponent<S::BwLevelBehaviour>(); }
-  void ReachTheEnd() { runner->OnTriggerEnter(*level->Find("End")); }
+  void ReachTheEnd() { runner->OnBodyEntered(*level->Find("EndSlot/End")); }
 
   int runnerEnded = 0, levelCompleted = 0, completed = 0;
   std::vector<engine::Connection> connections;
@@ -31,7 +31,7 @@ TEST_F(RunnerEndTest, TheEndTriggerSetsTheCharacterDownAndHandsOverToTheRoom) {
   follower->SetSpeed(8);
   Seconds(1);
   const glm::vec3 where = player->GetTransform().Position();
-  runner->OnTriggerEnter(*level->Find("Room"));  // an untagged volume does nothing
+  runner->OnBodyEntered(*level->Find("Room"));  // an untagged volume does nothing
   EXPECT_EQ(runnerEnded, 0);
 
   ReachTheEnd();
@@ -59,7 +59,7 @@ TEST_F(RunnerEndTest, WithNothingBoughtTheLevelCompletesASecondAfterTheEnd) {
 TEST_F(RunnerEndTest, BoughtBoxesArePlacedInTheRoomAndTheLevelWaits) {
   auto* box = Find<S::BoxCollectable>("BoxSlot/Box");
   Inventory().AddMoney(static_cast<int>(box->Price()) + 1);
-  box->OnTriggerEnter(*player);
+  box->OnBodyEntered(*player);
   ASSERT_EQ(Inventory().InventoryList().size(), 1u);
 
   ReachTheEnd();

@@ -2,7 +2,8 @@
 // Runner tests: one small level built from JSON on the room fixture (catalogue, settings store,
 // virtual clock): a straight-then-curving 60-unit path, the character on its follower, a room with
 // two box places, a box for sale, money and an obstacle along the way, and the end trigger.
-// Trigger contacts are played by calling the components' handlers with the character's object.
+// Contacts are played by calling the components' OnBodyEntered with the character's object, or, with
+// WithPhysics, come from the physics world as the character runs through trigger volumes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/spline/SplineComponents.h"
 #include "engine/spline/SplineFollower.h"
@@ -58,11 +60,31 @@ inline constexpr const char* LevelJson = R"({
      "children": [{"name": "Money", "components": [{"type": "MoneyCollectable", "spline": "@moneySlot", "lane": 1, "moneyAmount": 25}]}]},
     {"name": "ObstacleSlot", "components": [{"type": "SplineFollower", "path": "@path", "relativePosition": 0.6}],
      "children": [{"name": "Barrier", "components": [{"type": "ObstacleBehaviour", "moneyDamage": 15}]}]},
-    {"name": "End", "tag": "RunnerEnd"}
+    {"name": "EndSlot", "components": [{"type": "SplineFollower", "path": "@path", "relativePosition": 0.97}],
+     "children": [{"name": "End", "tag": "RunnerEnd"}]}
   ]})";
+
+// Trigger volumes on the character (with a kinematic body), the collectables and the end, and
+// everything in the middle lane, where the character runs.
+inline void WithPhysics(nlohmann::json& level) {
+  auto trigger = [](nlohmann::json size) {
+    return nlohmann::json{{"type", "Collider"}, {"shape", "Box"}, {"size", size}, {"isTrigger", true}};
+  };
+  nlohmann::json& children = level["children"];
+  nlohmann::json& player = children[2]["children"][0]["components"];
+  player.push_back({{"type", "Collider"}, {"shape", "Capsule"}, {"radius", 0.35}, {"height", 1.8}, {"center", {0, 0.9, 0}}, {"isTrigger", true}});
+  player.push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
+  for (int slot : {3, 4, 5}) {
+    nlohmann::json& components = children[slot]["children"][0]["components"];
+    components.push_back(trigger({1.2, 1.2, 1.2}));
+    if (components[0].contains("lane")) components[0]["lane"] = 0;
+  }
+  children[6]["children"][0]["components"] = {trigger({6, 3, 1})};
+}
 
 struct RunnerFixture : room_testing::RoomFixture {
   RunnerFixture() {
+    engine::RegisterPhysicsComponents();
     engine::RegisterRenderComponents();
     engine::RegisterSplineComponents();
     S::RegisterRunnerComponents();
