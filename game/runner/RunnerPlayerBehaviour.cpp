@@ -25,6 +25,12 @@ LevelBehaviour* CurrentLevelOf(const engine::GameObject& player) {
   return player.GetComponentInParent<LevelBehaviour>();
 }
 
+// The hands that take over: on the character itself, or those of the level's room.
+HandController* HandOf(const engine::GameObject& player, const LevelBehaviour* level) {
+  if (auto* hand = player.GetComponent<HandController>()) return hand;
+  return level == nullptr ? nullptr : level->GetGameObject().GetComponentInChildren<HandController>(true);
+}
+
 }  // namespace
 
 engine::Event<>& RunnerPlayerBehaviour::RunnerEnded() { return LevelEvents::RunnerEnded(); }
@@ -48,10 +54,11 @@ void RunnerPlayerBehaviour::OnBodyEntered(engine::GameObject& other) {
 
 void RunnerPlayerBehaviour::EndRun() {
   engine::GameObject& player = GetGameObject();
-  if (LevelBehaviour* level = CurrentLevelOf(player)) player.SetParent(&level->GetGameObject(), true);
+  LevelBehaviour* level = CurrentLevelOf(player);
+  if (level != nullptr) player.SetParent(&level->GetGameObject(), true);
   if (SplineMovementController* movement = _movementController.Get()) movement->SetEnabled(false);
   RunnerEnded().Raise();
-  if (auto* hand = player.GetComponent<HandController>()) hand->SetEnabled(true);
+  if (HandController* hand = HandOf(player, level)) hand->Activate();
   if (InventoryController* inventory = InventoryController::Instance()) inventory->PlaceAllBox();
   if (auto* animation = player.GetComponentInChildren<AnimationController>(true)) animation->PlayAnimation(AnimationType::Idle);
   engine::Ref<RunnerPlayerBehaviour> self(this);

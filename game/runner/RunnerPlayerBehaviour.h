@@ -4,7 +4,8 @@
 //
 // Its object is the body that steers sideways and carries the "Player" trigger volume. The first
 // touch removes the tutorial hint. When a volume tagged "RunnerEnd" enters, the character is set
-// down in the level (off the path), the movement stops, RunnerEnded is raised, the hand takes over,
+// down in the level (off the path), the movement stops, RunnerEnded is raised, the hands take over
+// (the character's own HandController, or the one of the level's room),
 // the boxes bought on the way are placed in the room and the character idles; a second later the
 // level either shows the look-around hint (boxes to open) or completes.
 //

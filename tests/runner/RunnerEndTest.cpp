@@ -39,10 +39,13 @@ TEST_F(RunnerEndTest, TheEndTriggerSetsTheCharacterDownAndHandsOverToTheRoom) {
   EXPECT_NEAR(glm::length(player->GetTransform().Position() - where), 0, 1e-4f);
   EXPECT_FALSE(movement->IsEnabled());
   EXPECT_EQ(runnerEnded, 1);
-  EXPECT_TRUE(player->GetComponent<S::HandController>()->IsEnabled());
+  auto* hand = Find<S::HandController>("Room/Hands");
+  EXPECT_TRUE(hand->IsRotate());  // activated: it takes taps two seconds later
+  EXPECT_FALSE(hand->IsActive());
   EXPECT_EQ(Find<S::AnimationController>("Player/Figure")->CurrentAnimType(), S::AnimationType::Idle);
-  Seconds(1);  // off the path: the follower runs on without the character
+  Seconds(2.1);  // off the path: the follower runs on without the character
   EXPECT_NEAR(glm::length(player->GetTransform().Position() - where), 0, 1e-4f);
+  EXPECT_TRUE(hand->IsActive());
 }
 
 TEST_F(RunnerEndTest, WithNothingBoughtTheLevelCompletesASecondAfterTheEnd) {

@@ -35,15 +35,15 @@ inline constexpr const char* LevelJson = R"({
      "components": [{"type": "RoomBoxLocationController", "boxLocations": ["@place1", "@place2"]},
                     {"type": "InventoryController", "itemDataSo": "Items/Catalogue"}],
      "children": [{"name": "Place1", "id": "place1", "components": [{"type": "LocationBehaviour"}]},
-                  {"name": "Place2", "id": "place2", "position": [2, 0, 0], "components": [{"type": "LocationBehaviour"}]}]},
+                  {"name": "Place2", "id": "place2", "position": [2, 0, 0], "components": [{"type": "LocationBehaviour"}]},
+                  {"name": "Hands", "components": [{"type": "HandController"}]}]},
     {"name": "Path", "id": "path", "components": [{"type": "SplinePath", "points": [[0, 0, 0], [0, 0, 20], [6, 1, 40], [0, 0, 60]]}]},
     {"name": "PlayerPath", "id": "playerPath",
      "components": [{"type": "SplineFollower", "path": "@path"},
                     {"type": "SplineMovementController", "player": "@player", "focusPoint": "@focus", "rig": "@figure"}],
      "children": [
        {"name": "Player", "id": "player", "tag": "Player",
-        "components": [{"type": "RunnerPlayerBehaviour", "movementController": "@playerPath"},
-                       {"type": "HandController", "enabled": false}],
+        "components": [{"type": "RunnerPlayerBehaviour", "movementController": "@playerPath"}],
         "children": [{"name": "Figure", "id": "figure",
                       "components": [{"type": "AnimationController"},
                                      {"type": "Animator", "defaultClip": "Idle", "clips": [
