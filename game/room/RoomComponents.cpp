@@ -15,6 +15,7 @@
 #include "game/room/ItemBehaviour.h"
 #include "game/room/LevelEndButton.h"
 #include "game/room/LocationBehaviour.h"
+#include "game/room/MoneyPlacer.h"
 #include "game/room/RoomBoxLocationController.h"
 #include "game/room/RoomStarter.h"
 #include "game/room/SellOrKeepMenuBehaviour.h"
@@ -42,6 +43,7 @@ void RegisterRoomComponents() {
   ComponentRegistry::Register<RoomStarter>("RoomStarter");
   ComponentRegistry::Register<LevelEndButton>("LevelEndButton");
   ComponentRegistry::Register<StackMoneyController>("StackMoneyController");
+  ComponentRegistry::Register<MoneyPlacer>("MoneyPlacer");
   ComponentRegistry::Register<FloatingTextSpawnController>("FloatingTextSpawnController");
   ComponentRegistry::Register<FloatingTextElement>("FloatingTextElement");
   ComponentRegistry::Register<AnimationController>("AnimationController");

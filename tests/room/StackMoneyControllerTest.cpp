@@ -14,6 +14,8 @@
 #include "game/room/FloatingTextElement.h"
 #include "game/room/FloatingTextSpawnController.h"
 #include "game/room/InventoryController.h"
+#include "game/room/MoneyPlacer.h"
+#include "game/room/SplinePositioned.h"
 #include "game/room/StackMoneyController.h"
 #include "tests/room/RoomFixture.h"
 
@@ -135,6 +137,33 @@ TEST_F(FloatingTextTest, ATextBesideAWorldPointStartsAtTheOffsetRisesFadesAndGoe
   EXPECT_EQ(Texts(), 1);
   Run(1.05f);
   EXPECT_EQ(Texts(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A collectable that counts how often it was put on the path.
+class CountingCollectable : public engine::Component, public Game::Scripts::SplinePositioned {
+ public:
+  void SetSplinePosition() override { ++placed; }
+  int placed = 0;
+};
+
+struct MoneyPlacerTest : room_testing::RoomFixture {};
+
+TEST_F(MoneyPlacerTest, PutsEveryCollectableBelowItOnThePathInactiveOnesToo) {
+  engine::GameObject& group = runtime.CreateObject("Moneys");
+  auto& placer = group.AddComponent<Game::Scripts::MoneyPlacer>();
+  auto& first = runtime.CreateObject("A", &group).AddComponent<CountingCollectable>();
+  engine::GameObject& hidden = runtime.CreateObject("B", &group);
+  auto& second = hidden.AddComponent<CountingCollectable>();
+  hidden.SetActive(false);
+  auto& outside = runtime.CreateObject("Elsewhere").AddComponent<CountingCollectable>();
+  placer.PlaceMoneys();
+  EXPECT_EQ(first.placed, 1);
+  EXPECT_EQ(second.placed, 1);
+  EXPECT_EQ(outside.placed, 0);
 }
 
 }  // namespace
