@@ -24,13 +24,16 @@ void LevelEndButton::OnEnable() {
   _button = GetGameObject().GetComponent<engine::Button>();
   if (engine::Button* button = GetButton()) {
     button->SetInteractable(true);
-    _subscriptions.push_back(engine::Connect(button->OnClick(), [this] { EndLevel(); }));
+    _click = ClickSubscription(*button, [this] { EndLevel(); });
   }
   _subscriptions.push_back(engine::Connect(ItemBehaviour::ItemKept(), [this](Item& item) { OnBoxInteract(item); }));
   _subscriptions.push_back(engine::Connect(ItemBehaviour::ItemSold(), [this](Item& item) { OnBoxInteract(item); }));
 }
 
-void LevelEndButton::OnDisable() { _subscriptions.clear(); }
+void LevelEndButton::OnDisable() {
+  _subscriptions.clear();
+  _click.Reset();
+}
 
 void LevelEndButton::OnBoxInteract(Item& /*item*/) { CheckLevelEndLater(); }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "game/room/ClickSubscription.h"
 #include "game/room/Item.h"
 
 namespace engine {
@@ -38,6 +39,7 @@ class LevelEndButton : public engine::Component {
   engine::Ref<engine::Button> _button;
   engine::Connection _runnerEnded;
   std::vector<engine::Connection> _subscriptions;  // held while enabled
+  ClickSubscription _click;
 };
 
 }  // namespace Game::Scripts

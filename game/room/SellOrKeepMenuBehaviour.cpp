@@ -52,13 +52,17 @@ void SellOrKeepMenuBehaviour::OnAwake() {
 
 void SellOrKeepMenuBehaviour::OnEnable() {
   _subscriptions.clear();
-  if (engine::Button* sell = _sellButton.Get()) _subscriptions.push_back(engine::Connect(sell->OnClick(), [this] { SellButtonClick(); }));
-  if (engine::Button* keep = _keepButton.Get()) _subscriptions.push_back(engine::Connect(keep->OnClick(), [this] { KeepButtonOnClick(); }));
-  if (engine::Button* exit = _exitButton.Get()) _subscriptions.push_back(engine::Connect(exit->OnClick(), [this] { ExitButtonOnClick(); }));
+  _clicks.clear();
+  if (engine::Button* sell = _sellButton.Get()) _clicks.emplace_back(*sell, [this] { SellButtonClick(); });
+  if (engine::Button* keep = _keepButton.Get()) _clicks.emplace_back(*keep, [this] { KeepButtonOnClick(); });
+  if (engine::Button* exit = _exitButton.Get()) _clicks.emplace_back(*exit, [this] { ExitButtonOnClick(); });
   _subscriptions.push_back(engine::Connect(LevelEvents::LevelCompleted(), [this](bool isSuccess) { OnLevelComplete(isSuccess); }));
 }
 
-void SellOrKeepMenuBehaviour::OnDisable() { _subscriptions.clear(); }
+void SellOrKeepMenuBehaviour::OnDisable() {
+  _subscriptions.clear();
+  _clicks.clear();
+}
 
 void SellOrKeepMenuBehaviour::SelectItem(std::shared_ptr<Item> item) {
   _selectedItem = std::move(item);

@@ -22,6 +22,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "foundation/utils/SingletonBehaviour.h"
+#include "game/room/ClickSubscription.h"
 #include "game/room/Item.h"
 
 namespace engine {
@@ -77,6 +78,7 @@ class SellOrKeepMenuBehaviour : public TarvoUtils::SingletonBehaviour<SellOrKeep
   engine::Ref<engine::GameObject> _container;
   std::shared_ptr<Item> _selectedItem;
   std::vector<engine::Connection> _subscriptions;
+  std::vector<ClickSubscription> _clicks;
 };
 
 }  // namespace Game::Scripts

@@ -10,7 +10,7 @@
 namespace Game::Scripts {
 
 void RewardedButtonBehaviour::OnEnable() {
-  if (auto* button = GetGameObject().GetComponent<engine::Button>()) _click = engine::Connect(button->OnClick(), [] { ShowNoAdAvailable(); });
+  if (auto* button = GetGameObject().GetComponent<engine::Button>()) _click = ClickSubscription(*button, [] { ShowNoAdAvailable(); });
 }
 
 void RewardedButtonBehaviour::ShowNoAdAvailable() {

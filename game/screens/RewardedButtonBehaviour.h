@@ -5,7 +5,7 @@
 //
 // JSON: { "type": "RewardedButtonBehaviour" } on the object with the Button.
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "game/room/ClickSubscription.h"
 
 namespace Game::Scripts {
 
@@ -17,7 +17,7 @@ class RewardedButtonBehaviour : public engine::Component {
  private:
   static void ShowNoAdAvailable();
 
-  engine::Connection _click;
+  ClickSubscription _click;
 };
 
 }  // namespace Game::Scripts
