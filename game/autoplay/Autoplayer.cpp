@@ -1,5 +1,8 @@
 #include "game/autoplay/Autoplayer.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -12,7 +15,14 @@
 #include "game/room/BoxBehaviour.h"
 #include "game/room/HandController.h"
 #include "game/room/SellOrKeepMenuBehaviour.h"
+#include "game/room/InventoryController.h"
 #include "game/room/ShelfController.h"
+#include "game/runner/BoxCollectable.h"
+#include "game/runner/MoneyCollectable.h"
+#include "game/runner/ObstacleBehaviour.h"
+#include "game/runner/RunnerPlayerBehaviour.h"
+#include "game/runner/SplineMovementController.h"
+#include "engine/spline/SplineFollower.h"
 
 namespace Game::Scripts {
 
@@ -110,6 +120,59 @@ bool Autoplayer::PlayRoom() {
   return true;
 }
 
-bool Autoplayer::PlayRun() { return false; }
+namespace {
+
+// What lies ahead on the path, seen from the runner: how far ahead and how far to the right.
+struct Ahead {
+  float distance = 1e9f;
+  float lateral = 0;
+  bool wanted = false;  // money or a box the player can pay for; otherwise something to avoid
+};
+
+Ahead NextThingAhead(const engine::Transform& path, float inventoryMoney) {
+  Ahead next;
+  auto consider = [&](const engine::GameObject& object, bool wanted) {
+    const glm::vec3 offset = object.GetTransform().Position() - path.Position();
+    const float distance = glm::dot(offset, path.Forward());
+    if (distance < 1.5f || distance > 18.0f || distance >= next.distance) return;
+    next = Ahead{distance, glm::dot(offset, path.Right()), wanted};
+  };
+  engine::Runtime& runtime = engine::Runtime::Current();
+  for (MoneyCollectable* money : runtime.FindObjectsOfType<MoneyCollectable>()) consider(money->GetGameObject(), true);
+  for (BoxCollectable* box : runtime.FindObjectsOfType<BoxCollectable>())
+    if (!box->IsTouched() && box->Price() < inventoryMoney) consider(box->GetGameObject(), true);
+  for (ObstacleBehaviour* obstacle : runtime.FindObjectsOfType<ObstacleBehaviour>()) consider(obstacle->GetGameObject(), false);
+  return next;
+}
+
+}  // namespace
+
+bool Autoplayer::PlayRun() {
+  engine::Runtime& runtime = engine::Runtime::Current();
+  SplineMovementController* movement = runtime.FindObjectOfType<SplineMovementController>();
+  RunnerPlayerBehaviour* runner = runtime.FindObjectOfType<RunnerPlayerBehaviour>();
+  if (movement == nullptr || runner == nullptr || !movement->IsActiveAndEnabled() || movement->Follower() == nullptr) return false;
+  const glm::vec2 centre(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.4f);
+  if (movement->Follower()->Speed() <= 0.0f) {  // waiting for the first touch
+    Tap(centre);
+    return true;
+  }
+  InventoryController* inventory = InventoryController::Instance();
+  const Ahead next = NextThingAhead(movement->GetTransform(), inventory != nullptr ? static_cast<float>(inventory->Money()) : 0.0f);
+  if (next.distance > 1e8f) return false;
+  const float x = runner->GetTransform().LocalPosition().x;
+  float target = next.lateral;
+  if (!next.wanted) {
+    if (std::abs(next.lateral - x) > 1.1f) return false;  // already clear of it
+    target = next.lateral + (next.lateral > 0 ? -1.5f : 1.5f);
+  }
+  target = std::clamp(target, -movement->MoveRange(), movement->MoveRange());
+  if (std::abs(target - x) < 0.3f) return false;
+  // A drag moves the runner by about (drag / screen width) × sensitivity × frame time.
+  const float frame = std::max(engine::Time::DeltaTime(), 1.0f / 120.0f);
+  const float pixels = (target - x) / (movement->InputSensitivity() * frame) * static_cast<float>(engine::Screen::Width());
+  _finger.Drag(centre, centre + glm::vec2(pixels, 0), 0.15f);
+  return true;
+}
 
 }  // namespace Game::Scripts

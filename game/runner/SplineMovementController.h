@@ -39,6 +39,7 @@ class SplineMovementController : public engine::Component {
 
   float MoveRange() const { return _moveRange; }
   float MovementSpeed() const { return _movementSpeed; }
+  float InputSensitivity() const { return _inputSensitivity; }
   engine::SplineFollower* Follower() const { return _splineController.Get(); }
 
   void ReadFields(engine::FieldReader& fields) override;
