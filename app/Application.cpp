@@ -30,6 +30,7 @@
 #include "engine/physics_debug/PhysicsDebugView.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderComponents.h"
+#include "engine/spline/SplineComponents.h"
 #include "engine/ui/UiComponents.h"
 #include "engine/window/Presentation.h"
 #include "foundation/log/TavLog.h"
@@ -37,6 +38,7 @@
 #include "game/flow/GameFlowComponents.h"
 #include "game/leaderboard/RegisterLeaderboardComponents.h"
 #include "game/room/RoomComponents.h"
+#include "game/runner/RunnerComponents.h"
 #include "game/screens/RegisterScreenComponents.h"
 #include "game/screens/FakeCursor.h"
 #include "game/screens/RegisterScreenHelperComponents.h"
@@ -142,6 +144,7 @@ void RegisterComponents() {
   engine::RegisterRenderComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterUiComponents();
+  engine::RegisterSplineComponents();
   TarvoNavigation::RegisterNavigationComponents();
   Game::TarvoTemplates::UI::Common::Scripts::RegisterCommonComponents();
   Game::Scripts::RegisterGameFlowComponents();
@@ -149,6 +152,7 @@ void RegisterComponents() {
   Game::Scripts::RegisterScreenHelperComponents();
   Game::Scripts::DebugConsoleOptions::Current().OnStartup();
   Game::Scripts::RegisterRoomComponents();
+  Game::Scripts::RegisterRunnerComponents();
   Protokit::TarvoFakeLeaderboard::RegisterLeaderboardComponents();
   TarvoGM::TavGmReporting::InstallFactory();  // before the backend controller creates TavGm
   TarvoGM::TavGmLiveTune::InstallFactory();

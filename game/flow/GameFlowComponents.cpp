@@ -6,7 +6,6 @@
 #include "game/flow/GameController.h"
 #include "game/flow/InGameController.h"
 #include "game/flow/LevelBehaviour.h"
-#include "game/flow/TimedLevelBehaviour.h"
 
 namespace Game::Scripts {
 
@@ -16,7 +15,6 @@ void RegisterGameFlowComponents() {
   engine::ComponentRegistry::Register<CrossfadeBehaviour>("CrossfadeBehaviour");
   engine::ComponentRegistry::Register<ConfettiBehaviour>("ConfettiBehaviour");
   engine::ComponentRegistry::Register<LevelBehaviour>("LevelBehaviour");
-  engine::ComponentRegistry::Register<TimedLevelBehaviour>("TimedLevelBehaviour");
 }
 
 }  // namespace Game::Scripts

@@ -4,7 +4,7 @@
 namespace Game::Scripts {
 
 // "GameController", "InGameController", "CrossfadeBehaviour", "ConfettiBehaviour",
-// "LevelBehaviour", "TimedLevelBehaviour"
+// "LevelBehaviour"
 void RegisterGameFlowComponents();
 
 }  // namespace Game::Scripts
