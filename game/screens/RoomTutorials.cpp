@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/room/HandController.h"
+#include "game/room/LevelEvents.h"
 #include "game/screens/TutorialController.h"
 
 namespace Game::Scripts {
@@ -9,6 +10,10 @@ namespace Game::Scripts {
 HandController* RoomTutorials::Hand() {
   if (_hand.Get() == nullptr) _hand = engine::Runtime::Current().FindObjectOfType<HandController>();
   return _hand.Get();
+}
+
+void RoomTutorials::OnEnable() {
+  _levelCompleted = engine::Connect(LevelEvents::LevelCompleted(), [this](bool) { _next = Step::Done; });
 }
 
 void RoomTutorials::Update() {

@@ -4,10 +4,12 @@
 // cut" when the knife is first raised over a box. Each ends with the gesture it asks for.
 //
 // A hint that another part of the level already shows is left alone, so the room never asks
-// the tutorial controller for a second one at the same time.
+// the tutorial controller for a second one at the same time; once the level has completed no
+// new hint starts, so none is left over for the next level's first one.
 //
 // JSON: { "type": "RoomTutorials" } anywhere in the level with the hand.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
 namespace Game::Scripts {
@@ -21,6 +23,8 @@ class RoomTutorials : public engine::Component {
   static constexpr const char* CutText = "Swipe down to cut";
 
  protected:
+  void OnEnable() override;
+  void OnDisable() override { _levelCompleted.Reset(); }
   void Update() override;
 
  private:
@@ -29,6 +33,7 @@ class RoomTutorials : public engine::Component {
 
   engine::Ref<HandController> _hand;
   Step _next = Step::Look;
+  engine::Connection _levelCompleted;
 };
 
 }  // namespace Game::Scripts

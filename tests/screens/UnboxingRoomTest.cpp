@@ -15,7 +15,10 @@
 #include "game/room/BoxBehaviour.h"
 #include "game/room/HandController.h"
 #include "game/room/InventoryController.h"
+#include "game/room/LevelEvents.h"
 #include "game/room/RoomComponents.h"
+#include "game/screens/DragTutorial.h"
+#include "game/screens/TutorialController.h"
 #include "tests/screens/ScreensFixture.h"
 
 namespace {
@@ -75,6 +78,19 @@ TEST_F(UnboxingRoomTest, ATapFetchesTheBoxAndADownwardDragCutsItsTape) {
   Sample(engine::PointerSample::Up, finger, 0);
   EXPECT_LT(box->Band()->LocalScale().z, before);
   EXPECT_FALSE(hand->IsCut()) << "the tape is cut through";
+}
+
+TEST_F(UnboxingRoomTest, TheRoomsHintsPlayOnceEachAndNoneStartsAfterTheLevelCompleted) {
+  std::string error;
+  ASSERT_NE(engine::Assets::Instantiate("Templates/Tutorials/Tutorials", canvas, &error), nullptr) << error;
+  Frames(2);
+  auto* tutorials = TutorialController::Instance();
+  ASSERT_NE(tutorials->ActiveTutorial(), nullptr);
+  EXPECT_NE(dynamic_cast<DragTutorial*>(tutorials->ActiveTutorial()), nullptr) << "first: drag to look around";
+  tutorials->StopActiveTutorial();
+  LevelEvents::LevelCompleted().Raise(true);
+  Seconds(1.0);
+  EXPECT_EQ(tutorials->ActiveTutorial(), nullptr) << "the tap hint must not follow a finished level";
 }
 
 }  // namespace
