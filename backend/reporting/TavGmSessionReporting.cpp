@@ -446,6 +446,9 @@ engine::Routine TavGmSessionReporting::IntervalRoutine(std::weak_ptr<TavGmSessio
     std::shared_ptr<TavGmSessionReporting> reporter = self.lock();
     if (!reporter) co_return;
     reporter->_log.Debug("Interval arrived. Send Session Data!");
+    // In the background the stopwatch stands still and its seconds went out when it stopped:
+    // there is nothing new to count, and restarting it would count the background as play.
+    if (!reporter->_stopwatch.IsRunning()) continue;
     reporter->_stopwatch.Stop();
     reporter->Report(RoundedSeconds(reporter->_stopwatch.ElapsedSeconds()), true);
     reporter->_stopwatch.Restart();

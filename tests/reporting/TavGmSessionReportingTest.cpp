@@ -8,6 +8,7 @@
 #include "backend/core/TavGm.h"
 #include "backend/reporting/TavGmSessionReporting.h"
 #include "backend/reporting/models/SentSessionDataContainer.h"
+#include "engine/core/Time.h"
 #include "engine/platform/SettingsStore.h"
 #include "foundation/utils/AdFormat.h"
 #include "tests/reporting/ReportingTestSupport.h"
@@ -92,6 +93,45 @@ TEST_F(SessionTest, BackgroundTimeIsNotCountedAndFocusActsLikePause) {
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].second, 6);
   runtime.SetApplicationFocused(true);
+}
+
+TEST_F(SessionTest, AnIntervalInTheBackgroundCountsNothingAndRestartsNothing) {
+  StartBackend();
+  runtime.SetApplicationPaused(true);
+  ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
+
+  // The seconds of every send the backend receives from here on. Nothing fails here, so each send
+  // carries only records it is the first to carry. (Two records made within one second of server
+  // time share their key, so keys cannot tell them apart.)
+  int total = 0;
+  long seen = Count("updateSessionData");
+  auto collect = [&](double seconds) {
+    const double end = engine::Time::UnscaledTime() + seconds;
+    double nextCheck = 0;
+    RunUntil(
+        [&] {
+          if (engine::Time::UnscaledTime() >= nextCheck) {
+            nextCheck = engine::Time::UnscaledTime() + 0.25;
+            if (const long count = Count("updateSessionData"); count != seen) {
+              EXPECT_EQ(count, seen + 1) << "one send at a time";
+              seen = count;
+              for (const auto& [key, duration] : Records(LastForm("updateSessionData")["sessionData"])) total += duration;
+            }
+          }
+          return engine::Time::UnscaledTime() >= end;
+        },
+        seconds + 1);
+  };
+  runtime.SetApplicationPaused(false);
+  collect(20);
+  runtime.SetApplicationPaused(true);
+  collect(45);  // the 30-second interval comes round while in the background
+  EXPECT_FALSE(Session().IsStopwatchRunning());
+  runtime.SetApplicationPaused(false);
+  collect(2);
+  runtime.SetApplicationPaused(true);
+  collect(5);
+  EXPECT_EQ(total, 22) << "foreground seconds only, each once";
 }
 
 TEST_F(SessionTest, IntervalReportsEveryThirtySecondsOfPlay) {
