@@ -50,6 +50,10 @@
 namespace app {
 namespace {
 
+// How long the quit path may wait for requests still in flight (a player closing the game does
+// not want to wait for a slow backend).
+constexpr double QuitFlushSeconds = 1.5;
+
 volatile std::sig_atomic_t g_quitSignal = 0;
 
 extern "C" void OnQuitSignal(int) { g_quitSignal = 1; }
@@ -266,6 +270,9 @@ int Application::Run() {
 
 int Application::ShutDown(ExitCode code) {
   CloseWindow();
+  // No frame runs after the quit path; a report it made would otherwise never leave.
+  if (const std::size_t dropped = engine::net::HttpClient::Shared().Flush(QuitFlushSeconds); dropped > 0)
+    engine::log::Warning(fmt::format("{0} request(s) still in flight at quit are dropped", dropped));
   engine::Settings().Save();
   _runtime.reset();
   engine::log::Info(code == ExitCode::Done ? "Boxwind quit" : "Boxwind stopped at start-up");

@@ -118,6 +118,19 @@ void HttpClient::Settle() {
   }
 }
 
+std::size_t HttpClient::Flush(double maxRealSeconds) {
+  const double end = SteadySeconds() + maxRealSeconds;
+  while (_multi != nullptr && !_inFlight.empty()) {
+    const double left = end - SteadySeconds();
+    if (left <= 0) break;
+    const int waitMs = static_cast<int>(std::min(left, 0.05) * 1000) + 1;
+    curl_multi_poll(static_cast<CURLM*>(_multi), nullptr, 0, waitMs, nullptr);
+    CompleteFinished();  // not Update(): settling could wait past the bound
+    EndOverdue();
+  }
+  return _inFlight.size();
+}
+
 void HttpClient::CompleteFinished() {
   auto* multi = static_cast<CURLM*>(_multi);
   int running = 0;

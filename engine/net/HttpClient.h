@@ -52,6 +52,10 @@ class HttpClient {
   bool Send(const std::shared_ptr<HttpRequest>& request);
   // Advances all transfers without blocking; call once per frame.
   void Update();
+  // Blocks, waiting on the sockets, until no request is in flight or maxRealSeconds of real time
+  // have passed; returns how many are still in flight. For the quit path, after which no frame
+  // runs: what was sent there (a last report) still leaves the machine, within a bound.
+  std::size_t Flush(double maxRealSeconds);
   // Makes the runtime's frame loop advance the shared client (early in each frame, with input)
   // and measure its time-outs in the runtime's unscaled time. Returns the hook id; the hook goes
   // away with the runtime, and the shared client then returns to the real clock.

@@ -11,6 +11,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/gm_dev_server/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -97,6 +98,23 @@ TEST_F(BoxwindProcessTest, AFirstSceneThatDoesNotLoadEndsTheGameAtOnceWithOne) {
     EXPECT_LT(game.SecondsRunning(), 10.0) << c.label;
     EXPECT_NE(game.Output().find("The first scene did not load"), std::string::npos) << c.label;
   }
+}
+
+TEST_F(BoxwindProcessTest, TheLegacySummaryMadeAtQuitReachesTheBackend) {
+  // Legacy marketing reports only when the application stops; the last report is made on the
+  // quit path, after which no frame runs.
+  std::ifstream in(std::string(BW_SOURCE_ASSETS) + "/backend/dev-settings.json");
+  nlohmann::json settings = nlohmann::json::parse(in);
+  settings["gameSettings"]["legacyMarketingEnabled"] = true;
+  const fs::path settingsPath = dataDir / "legacy-settings.json";
+  std::ofstream(settingsPath) << settings.dump();
+  gmdev_test::DevServerProcess server({"--settings", settingsPath.string()});
+  ASSERT_TRUE(server.IsListening()) << server.StderrText();
+
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "2", "--backend-url", server.Url("/tracker")}));
+  ASSERT_EQ(game.Wait(30), 0) << game.Output();
+  ASSERT_NE(server.StderrText().find("/tracker/initialize -> 200"), std::string::npos) << server.StderrText();
+  EXPECT_NE(server.StderrText().find("/tracker/updateSession -> 200"), std::string::npos) << server.StderrText();
 }
 
 TEST_F(BoxwindProcessTest, BadFlagsPrintTheUsageAndExitWithTwo) {

@@ -336,6 +336,23 @@ TEST_F(HttpRequestTest, DroppedRequestIsStillDelivered) {
   EXPECT_EQ(server.Requests()[0].path, "/tracker/updateSession");
 }
 
+TEST_F(HttpRequestTest, FlushDeliversWhatIsInFlightWithinItsBound) {
+  LoopbackServer server([](const ReceivedRequest& request) {
+    CannedAnswer answer = Reply(200, "ok");
+    if (request.path == "/slow") answer.delayMs = 3000;
+    return answer;
+  });
+  auto quick = Send(server.Url("/quick"), CommonForm(), 0.0);
+  EXPECT_EQ(client.Flush(5.0), 0u);
+  EXPECT_TRUE(quick->IsTransportOk()) << quick->Error();
+
+  auto slow = Send(server.Url("/slow"), CommonForm(), 0.0);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(client.Flush(0.3), 1u);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the bound holds";
+  EXPECT_FALSE(slow->IsDone());
+}
+
 TEST_F(HttpRequestTest, DestroyingTheClientEndsRequestsInFlight) {
   LoopbackServer server([](const ReceivedRequest&) { return CannedAnswer{200, "late", {}, 3000}; });
   auto owned = std::make_unique<HttpClient>();
