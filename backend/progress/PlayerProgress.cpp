@@ -52,8 +52,8 @@ void PlayerProgress::Finalize(int targetStatus) {
   SaveDuration();
 }
 
-nlohmann::json PlayerProgress::ToJson() const {
-  return nlohmann::json{{"stepName", stepName}, {"stepCount", stepCount}, {"stepDuration", stepDuration}, {"status", status}};
+nlohmann::ordered_json PlayerProgress::ToJson() const {
+  return nlohmann::ordered_json{{"stepName", stepName}, {"stepCount", stepCount}, {"stepDuration", stepDuration}, {"status", status}};
 }
 
 std::optional<PlayerProgress> PlayerProgress::FromJson(const nlohmann::json& json) {

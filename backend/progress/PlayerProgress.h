@@ -35,7 +35,8 @@ class PlayerProgress {
   bool IsRunning() const { return _running; }
   double ElapsedSeconds() const;  // of the stopwatch, not yet in stepDuration
 
-  nlohmann::json ToJson() const;
+  // Fields in their documented order: the endpoint's peers may read them by position.
+  nlohmann::ordered_json ToJson() const;
   // Reads a stored record; nothing when it is not an object with a text "stepName". Missing or
   // non-integer numbers read as 0.
   static std::optional<PlayerProgress> FromJson(const nlohmann::json& json);

@@ -20,14 +20,14 @@ using TarvoCoroutine::CoroutineController;
 constexpr const char* GameStartStep = "GameStart";
 constexpr double SendTimeoutInSeconds = 30.0;
 
-nlohmann::json DictionaryToJson(const TavGmPlayerProgress::ProgressDictionary& dictionary) {
-  nlohmann::json keys = nlohmann::json::array();
-  nlohmann::json values = nlohmann::json::array();
+nlohmann::ordered_json DictionaryToJson(const TavGmPlayerProgress::ProgressDictionary& dictionary) {
+  nlohmann::ordered_json keys = nlohmann::ordered_json::array();
+  nlohmann::ordered_json values = nlohmann::ordered_json::array();
   for (const auto& [key, progress] : dictionary) {
     keys.push_back(key);
     values.push_back(progress.ToJson());
   }
-  return nlohmann::json{{"keys", std::move(keys)}, {"values", std::move(values)}};
+  return nlohmann::ordered_json{{"keys", std::move(keys)}, {"values", std::move(values)}};
 }
 
 // The text between the brackets of {"ProgressList":[...]} with the field name removed: the bare
@@ -41,10 +41,10 @@ std::string BareProgressArray(std::string json) {
 
 }  // namespace
 
-nlohmann::json TavGmPlayerProgress::PlayerProgressCollection::ToJson() const {
-  nlohmann::json list = nlohmann::json::array();
+nlohmann::ordered_json TavGmPlayerProgress::PlayerProgressCollection::ToJson() const {
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const PlayerProgress& progress : ProgressList) list.push_back(progress.ToJson());
-  return nlohmann::json{{"ProgressList", std::move(list)}};
+  return nlohmann::ordered_json{{"ProgressList", std::move(list)}};
 }
 
 TavGmPlayerProgress::TavGmPlayerProgress(bool persistentProgressEnabled)

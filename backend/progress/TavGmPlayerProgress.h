@@ -38,7 +38,7 @@ class TavGmPlayerProgress {
   // The batch as serialized: {"ProgressList": [...]}.
   struct PlayerProgressCollection {
     std::vector<PlayerProgress> ProgressList;
-    nlohmann::json ToJson() const;
+    nlohmann::ordered_json ToJson() const;
   };
   using ProgressDictionary = std::map<std::string, PlayerProgress>;  // ordered: batches are deterministic
 

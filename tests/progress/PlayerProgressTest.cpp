@@ -56,9 +56,10 @@ TEST_F(PlayerProgressTest, StoredFormRoundTripsAndBadRecordsAreRefused) {
   progress.stepCount = 2;
   progress.stepDuration = 17;
   progress.status = 1;
-  const nlohmann::json json = progress.ToJson();
-  EXPECT_EQ(json, nlohmann::json::parse(R"({"stepName":"GameStart","stepCount":2,"stepDuration":17,"status":1})"));
-  auto back = PlayerProgress::FromJson(json);
+  // In the documented field order, not alphabetically: a peer may read the fields by position.
+  const std::string text = progress.ToJson().dump();
+  EXPECT_EQ(text, R"({"stepName":"GameStart","stepCount":2,"stepDuration":17,"status":1})");
+  auto back = PlayerProgress::FromJson(nlohmann::json::parse(text));
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(back->Key(), "GameStart1");
   EXPECT_EQ(back->stepDuration, 17);

@@ -16,7 +16,11 @@ TEST(SessionModels, RecordsRoundTripUnderTheirShortFieldNames) {
   SentSessionDataContainer queue;
   queue.SentImpressionDataList().emplace_back("1_10", 12, "{}");
   const std::string text = queue.ToJsonText();
-  EXPECT_EQ(text, R"({"impressionDataList":[{"d":12,"i":"{}","k":"1_10"}]})");
+  // In the documented field order, not alphabetically: a peer may read the fields by position.
+  EXPECT_EQ(text, R"({"impressionDataList":[{"k":"1_10","d":12,"i":"{}"}]})");
+  ImpressionDataContainer impressions;
+  impressions.impressionDataList.emplace_back("g", "net", "banner", 2, 0.5);
+  EXPECT_EQ(impressions.ToJsonText(), R"({"impressionDataList":[{"g":"g","n":"net","f":"banner","c":2,"r":0.5}]})");
   auto back = SentSessionDataContainer::FromJsonText(text);
   ASSERT_TRUE(back.has_value());
   ASSERT_EQ(back->SentImpressionDataList().size(), 1u);

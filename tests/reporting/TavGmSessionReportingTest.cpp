@@ -66,7 +66,7 @@ TEST_F(SessionTest, ForegroundTimeGoesOutAsARecordWhoseKeyIsThenConfirmed) {
   // The impressions merged by network and format; the first note's texts stay.
   auto queue = SentSessionDataContainer::FromJsonText(sessionData);
   EXPECT_EQ(queue->SentImpressionDataList()[0].ImpressionData(),
-            R"({"impressionDataList":[{"c":3,"f":"banner","g":"g","n":"net","r":0.75}]})");
+            R"({"impressionDataList":[{"g":"g","n":"net","f":"banner","c":3,"r":0.75}]})");
 
   ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
   EXPECT_EQ(LastForm("updateSessionDataSuccess")["keys"], records[0].first);
@@ -242,7 +242,7 @@ TEST_F(SessionTest, ImpressionsOfAnEarlierRunSurviveANewNote) {
   Session().SaveAdWatched(AdFormat::Native);
   EXPECT_TRUE(logs.Contains("Enter a valid AdFormat! Current AdFormat: Native"));
   EXPECT_EQ(Stored(TavGmSessionReporting::RawImpressionDataKey),
-            R"({"impressionDataList":[{"c":3,"f":"","g":"","n":"NaN","r":0.0}]})");
+            R"({"impressionDataList":[{"g":"","n":"NaN","f":"","c":3,"r":0.0}]})");
 }
 
 TEST_F(SessionTest, WithoutTheBackendDurationsAccumulateInStorage) {

@@ -26,7 +26,8 @@ class ImpressionData {
   // Adds another note of the same network and format: counts saturate instead of wrapping.
   void Add(std::int32_t watchCount, double adRevenue);
 
-  JsonValue ToJson() const;
+  // Fields in their documented order ("g", "n", "f", "c", "r"): a peer may read them by position.
+  nlohmann::ordered_json ToJson() const;
   // Lenient: a missing field or one of the wrong type keeps its default.
   static ImpressionData FromJson(const JsonValue& json);
 

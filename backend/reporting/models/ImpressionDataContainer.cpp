@@ -3,9 +3,10 @@
 namespace TarvoGM::Models::UpdateSession {
 
 std::string ImpressionDataContainer::ToJsonText() const {
-  JsonValue list = JsonValue::array();
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const ImpressionData& entry : impressionDataList) list.push_back(entry.ToJson());
-  return JsonValue{{"impressionDataList", std::move(list)}}.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+  return nlohmann::ordered_json{{"impressionDataList", std::move(list)}}.dump(-1, ' ', false,
+                                                                           nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<ImpressionDataContainer> ImpressionDataContainer::FromJsonText(std::string_view text) {

@@ -19,7 +19,8 @@ class SentSessionData {
   std::int32_t Duration() const { return _duration; }
   const std::string& ImpressionData() const { return _impressionData; }
 
-  JsonValue ToJson() const;
+  // Fields in their documented order ("k", "d", "i"): a peer may read them by position.
+  nlohmann::ordered_json ToJson() const;
   // std::nullopt for an entry without a text key: such a record could never be removed once
   // accepted. Other fields of the wrong type keep their defaults.
   static std::optional<SentSessionData> FromJson(const JsonValue& json);

@@ -14,9 +14,10 @@ bool SentSessionDataContainer::RemoveLast(const std::string& key) {
 }
 
 std::string SentSessionDataContainer::ToJsonText() const {
-  JsonValue list = JsonValue::array();
+  nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const SentSessionData& record : _sentImpressionDataList) list.push_back(record.ToJson());
-  return JsonValue{{"impressionDataList", std::move(list)}}.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
+  return nlohmann::ordered_json{{"impressionDataList", std::move(list)}}.dump(-1, ' ', false,
+                                                                           nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<SentSessionDataContainer> SentSessionDataContainer::FromJsonText(std::string_view text,
