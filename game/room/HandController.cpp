@@ -235,8 +235,8 @@ void HandController::TakeShelfItem(ItemBehaviour& item) {
         if (controller == nullptr || arrived == nullptr) return;
         controller->_incomingItem = nullptr;
         controller->_selectedItem = &arrived->GetGameObject();
-        if (InventoryController* inventory = InventoryController::Instance(); inventory != nullptr && arrived->Item() != nullptr)
-          inventory->RemoveItem(*arrived->Item());
+        // The item stays in the saved inventory while it is decided on: a game that quits or is
+        // killed now must find it on the shelf again. Selling it removes it.
         if (SellOrKeepMenuBehaviour* menu = SellOrKeepMenuBehaviour::Instance()) {
           menu->SelectItem(arrived->SharedItem());
           menu->Open();
@@ -538,10 +538,8 @@ void HandController::LeaveUndecided() {
     _selectedBoxBehaviour = nullptr;
     _selectedItem = nullptr;
   } else if (engine::GameObject* item = _selectedItem.Get()) {
+    // Still in the saved inventory (it never left it): it only goes back to its place.
     if (ShelfController* shelf = ShelfController::Instance()) shelf->PlaceItem(item->GetTransform());
-    ItemBehaviour* behaviour = item->GetComponent<ItemBehaviour>();
-    if (InventoryController* inventory = InventoryController::Instance(); inventory != nullptr && behaviour != nullptr && behaviour->Item())
-      inventory->AddItem(*behaviour->Item());
     _selectedItem = nullptr;
   }
   _isActive = true;

@@ -360,9 +360,10 @@ TEST_F(HandControllerTest, AShelfItemTappedComesUpForANewDecisionAndIsSold) {
   Run(0.15f);
   EXPECT_EQ(hand->SelectedItem(), &kept->GetTransform());
   EXPECT_TRUE(menu->Container()->ActiveSelf());
-  EXPECT_EQ(Saved(), "");
+  EXPECT_EQ(Saved(), "1:0,");  // a game killed while deciding still has it
   menu->SellButtonClick();
   EXPECT_EQ(inventory->Money(), 120);
+  EXPECT_EQ(Saved(), "");
   EXPECT_TRUE(hand->HearsTaps());
   EXPECT_EQ(hand->SelectedItem(), nullptr);
   Run(0.6f);
@@ -378,11 +379,17 @@ TEST_F(HandControllerTest, AShelfItemLeftUndecidedGoesBackToItsPlaceAndIntoTheIn
   const glm::vec3 place = kept->GetTransform().Position();
   Tap(place);
   Run(1.1f);
-  menu->ExitButtonOnClick();
   EXPECT_EQ(Saved(), "1:0,");
+  menu->ExitButtonOnClick();
+  EXPECT_EQ(Saved(), "1:0,");  // once, not twice
   Run(1.0f);
   EXPECT_NEAR(glm::distance(kept->GetTransform().Position(), place), 0.0f, 1e-3f);
   EXPECT_TRUE(hand->HearsTaps());
+
+  Tap(place);  // and kept again: still the one record
+  Run(1.1f);
+  menu->KeepButtonOnClick();
+  EXPECT_EQ(Saved(), "1:0,");
 }
 
 }  // namespace
