@@ -8,7 +8,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,14 @@ struct AutoplayEndToEnd : ::testing::Test {
     if (print.Wait(30) != 0) return nullptr;
     return nlohmann::json::parse(print.Output(), nullptr, false);
   }
+  // The kept items of the inventory text ("<id>:0," records), sorted.
+  static std::multiset<std::string> KeptItems(const nlohmann::json& save) {
+    std::multiset<std::string> kept;
+    std::stringstream text(save.value("InventoryList", std::string()));
+    for (std::string record; std::getline(text, record, ',');)
+      if (record.size() > 2 && record.ends_with(":0")) kept.insert(record);
+    return kept;
+  }
   static int CountLines(const fs::path& file, const std::string& connector, const std::string& event) {
     std::ifstream in(file);
     int count = 0;
@@ -73,6 +84,7 @@ TEST_F(AutoplayEndToEnd, PlaysSeveralLevelsAndTheBackendHearsProgressAndSession)
   ASSERT_TRUE(save.is_object()) << game.Output();
   EXPECT_GE(save.value("PlayerLevel", 0), 3) << save.dump(2);
   EXPECT_GT(save.value("CurrencyAmount", 0), 0) << save.dump(2);
+  EXPECT_FALSE(KeptItems(save).empty()) << "nothing was kept: " << save.dump(2);
   EXPECT_EQ(CountLines(data / "analytics.jsonl", "EngineAnalytics", "FirstLevelCompleted"), 1);
   EXPECT_EQ(CountLines(data / "analytics.jsonl", "GameAnalytics", "FirstLevelCompleted"), 1);
 
@@ -85,7 +97,7 @@ TEST_F(AutoplayEndToEnd, ARecordedRunReplaysToTheSameSaveAndATamperedRecordingIs
   const fs::path recorded = NewDir(), replayed = NewDir(), files = NewDir();
   const fs::path recording = files / "run.jsonl";
   // Offline: a backend's answers arrive when they arrive, which no replay can repeat.
-  ChildProcess game(BOXWIND_PATH, Game(recorded, {"--virtual-time", "--autoplay", "--seed", "11", "--quit-after", "90",
+  ChildProcess game(BOXWIND_PATH, Game(recorded, {"--virtual-time", "--autoplay", "--seed", "11", "--quit-after", "150",
                                                   "--backend-url", "http://127.0.0.1:9/tracker", "--record",
                                                   recording.string()}));
   ASSERT_EQ(game.Wait(120), 0) << game.Output();
@@ -118,11 +130,13 @@ TEST_F(AutoplayEndToEnd, SoakKilledAtRandomMomentsNeverLosesProgress) {
   const fs::path data = NewDir();
   std::mt19937 random(5);
   int lastLevel = 1;
-  for (int kill = 0; kill < 6; ++kill) {
+  std::multiset<std::string> lastKept;
+  std::string lastKeptText;
+  for (int kill = 0; kill < 8; ++kill) {
     ChildProcess game(BOXWIND_PATH, Game(data, {"--virtual-time", "--autoplay", "--seed", std::to_string(kill),
                                                 "--backend-url", "http://127.0.0.1:9/tracker"}));
     ASSERT_TRUE(game.WaitForOutput("started", 30)) << game.Output();
-    usleep(std::uniform_int_distribution<int>(50'000, 700'000)(random));
+    usleep(std::uniform_int_distribution<int>(50'000, 1'500'000)(random));
     game.Signal(SIGKILL);
     game.Wait(30);
     const nlohmann::json save = Save(data);
@@ -130,6 +144,12 @@ TEST_F(AutoplayEndToEnd, SoakKilledAtRandomMomentsNeverLosesProgress) {
     const int level = save.value("PlayerLevel", 0);
     EXPECT_GE(level, lastLevel) << "kill " << kill << ": the level went back";
     lastLevel = level;
+    // A kept item leaves the shelf only when the player sells it, which the autoplayer does not do.
+    const std::multiset<std::string> kept = KeptItems(save);
+    EXPECT_TRUE(std::includes(kept.begin(), kept.end(), lastKept.begin(), lastKept.end()))
+        << "kill " << kill << ": a kept item was lost: " << lastKeptText << " -> " << save.value("InventoryList", "");
+    lastKeptText = save.value("InventoryList", "");
+    lastKept = kept;
   }
 }
 
