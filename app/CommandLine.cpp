@@ -57,6 +57,7 @@ std::string Usage() {
          "  --record FILE          write every input event, the seed and the build to FILE\n"
          "  --replay FILE          play a recording back on the fixed-step clock\n"
          "  --autoplay             the built-in player plays, through the same input as a person\n"
+         "  --frame-stats          print the median, 99th percentile and worst frame time at the end\n"
          "  --help                 show this text\n"
          "  --version              show the version\n"
          "exit codes: 0 done, 1 the first scene did not load, 2 bad flags, 3 the save cannot be used\n"
@@ -71,7 +72,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
                                                  {"--print-save", &o.printSave}, {"--help", &o.help},
                                                  {"--console", &o.console},
                                                  {"--version", &o.version},      {"--virtual-time", &o.virtualTime},
-                                                 {"--autoplay", &o.autoplay}};
+                                                 {"--autoplay", &o.autoplay},    {"--frame-stats", &o.frameStats}};
   const std::map<std::string, std::function<std::string(const std::string&)>> valued = {
       {"--data-dir", [&](const std::string& v) { o.dataDir = v; return std::string(); }},
       {"--assets", [&](const std::string& v) { o.assetsDir = v; return std::string(); }},

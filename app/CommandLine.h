@@ -23,6 +23,7 @@ struct Options {
   std::string recordPath;         // --record FILE: write the run's input to FILE
   std::string replayPath;         // --replay FILE: play FILE's input back
   bool autoplay = false;          // --autoplay: the built-in player plays
+  bool frameStats = false;        // --frame-stats: print how long the frames took, at the end
   bool help = false;
   bool version = false;
 };

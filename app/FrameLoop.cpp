@@ -1,7 +1,10 @@
 #include "app/FrameLoop.h"
 
+#include <cstdio>
+
 #include <fmt/format.h>
 
+#include "app/FrameStats.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/net/HttpClient.h"
@@ -56,7 +59,10 @@ bool FrameLoop::Run(engine::Runtime& runtime) {
     runtime.DontDestroyOnLoad(player);
     player.AddComponent<Game::Scripts::Autoplayer>();
   }
+  std::unique_ptr<FrameStats> stats;
+  if (_options.frameStats) stats = std::make_unique<FrameStats>(runtime);
   runtime.Run(_options.quitAfterSeconds);
+  if (stats) std::puts(stats->Report().c_str());
   if (!recorder) return true;
   std::string error;
   if (!recorder->Finish(_options.recordPath, &error)) {
