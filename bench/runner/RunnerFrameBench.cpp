@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/RenderComponents.h"
@@ -51,9 +52,9 @@ json Collectable(int i) {
     component["lane"] = lane;
   }
   json trigger = {{"type", "Collider"}, {"shape", "Box"}, {"size", {1.2, 1.2, 1.2}}, {"isTrigger", true}};
-  json body = {{"name", "Collectable"}, {"components", {component, trigger}}, {"children", {{{"template", "Templates/Runner/MoneyModel"}}}}};
+  json body = {{"name", "Collectable"}, {"components", {component, trigger}}, {"children", json::array({{{"template", "Templates/Runner/MoneyModel"}}})}};
   return {{"name", id}, {"id", id}, {"components", {{{"type", "SplineFollower"}, {"path", "@path"}, {"relativePosition", relative}}}},
-          {"children", {body}}};
+          {"children", json::array({body})}};
 }
 
 json Level() {
@@ -101,6 +102,7 @@ struct Game {
   void Start() {
     if (level != nullptr) runtime.DestroyImmediate(*level);
     level = engine::Assets::Instantiate(engine::Template{"bench.json", Level()}, nullptr, nullptr);
+    if (level == nullptr) return;
     follower = level->Find("PlayerPath")->GetComponent<engine::SplineFollower>();
     runtime.Step(1.0 / 60);
     S::InventoryController::Instance()->AddMoney(1000);  // boxes on the way are bought
@@ -116,6 +118,10 @@ struct Game {
 void BM_RunnerFrame(benchmark::State& state) {
   Game game;
   game.Start();
+  if (game.level == nullptr || game.runtime.FindObjectsOfType<engine::Collider>().size() < Collectables + 1) {
+    state.SkipWithError("the level did not build with its collectables and the character");
+    return;
+  }
   int frame = 0;
   for (auto _ : state) {
     // A sideways drag every few frames, as a player steers.

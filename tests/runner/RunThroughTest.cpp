@@ -14,17 +14,19 @@ using namespace runner_test;
 
 struct RunThroughTest : RunnerFixture {
   RunThroughTest() {
-    BuildLevel(WithPhysics);
+    BuildLevel(WithPhysics, &error);
     connections.push_back(engine::Connect(S::LevelEvents::RunnerEnded(), [this] { ++runnerEnded; }));
     connections.push_back(engine::Connect(S::InventoryController::MoneyAdded(), [this](int amount) { added.push_back(amount); }));
     connections.push_back(engine::Connect(S::InventoryController::MoneyLost(), [this](int amount) { lost.push_back(amount); }));
   }
+  std::string error;
   int runnerEnded = 0;
   std::vector<int> added, lost;
   std::vector<engine::Connection> connections;
 };
 
 TEST_F(RunThroughTest, TheRunBuysCollectsPaysAndEndsInTheRoom) {
+  ASSERT_NE(level, nullptr) << error;
   auto* box = Find<S::BoxCollectable>("BoxSlot/Box");
   const int price = static_cast<int>(box->Price());
   Inventory().AddMoney(price + 20);

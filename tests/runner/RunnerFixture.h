@@ -79,7 +79,7 @@ inline void WithPhysics(nlohmann::json& level) {
     components.push_back(trigger({1.2, 1.2, 1.2}));
     if (components[0].contains("lane")) components[0]["lane"] = 0;
   }
-  children[6]["children"][0]["components"] = {trigger({6, 3, 1})};
+  children[6]["children"][0]["components"] = nlohmann::json::array({trigger({6, 3, 1})});
 }
 
 struct RunnerFixture : room_testing::RoomFixture {
