@@ -132,7 +132,15 @@ void Application::OpenDataDirectory() {
   TarvoAnalytics::AnalyticsCallLog::Open(engine::DataDirectory() / "analytics.jsonl");
 }
 
-void Application::OpenSettings() { engine::SetSettings(engine::SettingsStore::Open(SettingsPath())); }
+bool Application::OpenSettings() {
+  engine::SetSettings(engine::SettingsStore::Open(SettingsPath()));
+  const std::string& refused = engine::Settings().RefusedReason();
+  if (refused.empty()) return true;
+  // Starting with defaults would let the first save overwrite every value of the player's.
+  engine::log::Error(fmt::format("The save {0} cannot be used ({1}); it is left as it is and the game stops",
+                                 SettingsPath().string(), refused));
+  return false;
+}
 
 bool Application::LoadFirstScene() {
   std::string error;
@@ -253,7 +261,7 @@ int Application::Run() {
   if (!_options.assetsDir.empty()) engine::Assets::SetRoot(_options.assetsDir);
   if (!_options.backendUrl.empty()) TarvoGM::TavGmBackendSettings::SetTrackerUrlOverride(_options.backendUrl);
   WarnAboutAShortSecretKey();
-  OpenSettings();
+  if (!OpenSettings()) return ShutDown(ExitCode::SaveUnusable);
 
   CreateRuntime(loop->RuntimeOptions());
   TarvoFacebook::TavFacebookController::Start();
@@ -280,15 +288,23 @@ int Application::ShutDown(ExitCode code) {
   return static_cast<int>(code);
 }
 
+// Only reads: a dump that moved, created or rewrote the save would change what it reports on.
 int PrintSave(const Options& options) {
   if (!options.dataDir.empty()) engine::SetDataDirectory(options.dataDir);
-  if (!std::filesystem::exists(SettingsPath())) {
-    std::puts("{}");
-    return 0;
+  const std::filesystem::path path = engine::DataDirectoryIfAny() / "settings.db";
+  std::error_code ec;
+  if (!std::filesystem::exists(path, ec) && !ec) {
+    std::puts("{}");  // no save yet
+    return static_cast<int>(ExitCode::Done);
   }
-  auto store = engine::SettingsStore::Open(SettingsPath());
+  std::string error = ec ? ec.message() : std::string();
+  std::unique_ptr<engine::SettingsStore> store = ec ? nullptr : engine::SettingsStore::OpenReadOnly(path, error);
+  if (store == nullptr) {
+    std::fprintf(stderr, "boxwind: --print-save: cannot read %s: %s\n", path.string().c_str(), error.c_str());
+    return static_cast<int>(ExitCode::SaveUnusable);
+  }
   std::puts(engine::ToJsonText(store->Entries(), 2).c_str());
-  return 0;
+  return static_cast<int>(ExitCode::Done);
 }
 
 }  // namespace app

@@ -34,7 +34,7 @@ class Application {
 
  private:
   void OpenDataDirectory();
-  void OpenSettings();
+  bool OpenSettings();
   void CreateRuntime(const engine::RuntimeOptions& runtimeOptions);
   void OpenWindow();
   void InstallFakeCursorHooks(engine::Window& window);

@@ -47,8 +47,10 @@ fs::path DefaultDataDirectory() {
 
 void SetDataDirectory(fs::path directory) { Override() = std::move(directory); }
 
+fs::path DataDirectoryIfAny() { return Override().empty() ? DefaultDataDirectory() : Override(); }
+
 fs::path DataDirectory() {
-  const fs::path directory = Override().empty() ? DefaultDataDirectory() : Override();
+  const fs::path directory = DataDirectoryIfAny();
   std::error_code ec;
   fs::create_directories(directory, ec);
   if (ec) log::Error(fmt::format("Data directory {} cannot be created: {}", directory.string(), ec.message()));

@@ -11,6 +11,8 @@ namespace engine {
 // The current data directory, created (with its parents) if missing. A failure to create it is
 // logged and the path is still returned: the callers' own opens then fail with a clear error.
 std::filesystem::path DataDirectory();
+// The same path without creating anything, for tools that only read.
+std::filesystem::path DataDirectoryIfAny();
 void SetDataDirectory(std::filesystem::path directory);  // empty: back to the default
 std::filesystem::path DefaultDataDirectory();            // from the environment, nothing created
 

@@ -1,6 +1,10 @@
 #include "engine/platform/SettingsDatabase.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <bit>
 #include <cstdint>
@@ -42,6 +46,28 @@ struct Query {
 
 std::string Describe(sqlite3* db, int rc) {
   return fmt::format("{} ({})", db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), sqlite3_errstr(rc));
+}
+
+// A file the player's account may not read or write is not ours to move or replace: that would
+// reset every value the moment the permission is mended.
+std::optional<std::string> PermissionProblem(const std::string& path, int mode) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+  if (access(path.c_str(), mode) == 0 || (errno != EACCES && errno != EPERM)) return std::nullopt;
+  return fmt::format("{} ({})", std::strerror(errno), path);
+}
+
+// A URI for a read-only open. Without a log beside it the file holds every saved value and is
+// read as immutable, so SQLite creates no "-shm" or "-wal" file next to it.
+std::string ReadOnlyUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+    else uri += c;
+  }
+  std::error_code ec;
+  const bool hasLog = std::filesystem::exists(path + "-wal", ec);
+  return uri + (hasLog ? "?mode=ro" : "?mode=ro&immutable=1");
 }
 
 // Only a file that SQLite itself calls damaged, or one that exists and cannot be opened as a
@@ -112,7 +138,7 @@ std::optional<SettingValue> ReadValue(sqlite3_stmt* row, std::int64_t kind) {
 
 // A row that does not decode is skipped, not deleted: it stays on disk until the game writes
 // that key again, so a reader from a newer build or a hand edit loses nothing.
-bool LoadEntries(sqlite3* db, std::vector<SettingsEntry>& entries, int& rc) {
+bool LoadEntries(sqlite3* db, std::vector<SettingsEntry>& entries, std::vector<std::string>& unreadable, int& rc) {
   Query q;
   rc = sqlite3_prepare_v2(db, SelectAllSql, -1, &q.statement, nullptr);
   if (rc != SQLITE_OK) return false;
@@ -124,6 +150,7 @@ bool LoadEntries(sqlite3* db, std::vector<SettingsEntry>& entries, int& rc) {
       entries.push_back({std::move(key), std::move(*value)});
     } else {
       log::Error(fmt::format("Settings: entry \"{}\" has an unreadable value (kind {}); it is ignored and left as stored", key, kind));
+      unreadable.push_back(std::move(key));
     }
   }
   if (rc != SQLITE_DONE) return false;
@@ -149,20 +176,37 @@ SettingsDatabase::Opened SettingsDatabase::Open(const std::string& path) {
   return OpenWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+SettingsDatabase::Opened SettingsDatabase::OpenReadOnly(const std::string& path) {
+  if (auto problem = PermissionProblem(path, R_OK)) return Fail(Failure::Refused, *problem);
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(ReadOnlyUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(db));
+  if (rc != SQLITE_OK) return Fail(Classify(rc, path), Describe(db, rc));
+  return Check(std::move(database), path, true);
+}
+
 SettingsDatabase::Opened SettingsDatabase::OpenInMemory() {
   return OpenWith(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);
 }
 
 SettingsDatabase::Opened SettingsDatabase::OpenWith(const std::string& path, int flags) {
+  if (auto problem = PermissionProblem(path, R_OK | W_OK)) return Fail(Failure::Refused, *problem);
   sqlite3* db = nullptr;
   int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
   std::unique_ptr<SettingsDatabase> database(new SettingsDatabase(db));  // closes db on every path
   if (rc != SQLITE_OK) return Fail(Classify(rc, path), Describe(db, rc));
+  return Check(std::move(database), path, false);
+}
+
+SettingsDatabase::Opened SettingsDatabase::Check(std::unique_ptr<SettingsDatabase> database, const std::string& path,
+                                                 bool readOnly) {
+  sqlite3* db = database->_db;
+  int rc = SQLITE_OK;
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, BusyTimeoutMs);
   // Closing the last connection deletes the "-wal" file, even beside a file that turns out to be
   // unusable; that log may hold the player's latest saves, so it is kept until the file is judged.
-  SetPersistentWal(db, true);
+  if (!readOnly) SetPersistentWal(db, true);
 
   const int version = QueryInt(db, "PRAGMA user_version", rc);
   if (rc != SQLITE_OK) return Fail(Classify(rc, path), Describe(db, rc));
@@ -172,8 +216,20 @@ SettingsDatabase::Opened SettingsDatabase::OpenWith(const std::string& path, int
   const int tables = QueryInt(db, "SELECT count(*) FROM sqlite_master", rc);
   if (rc != SQLITE_OK) return Fail(Classify(rc, path), Describe(db, rc));
   const bool fresh = version == 0 && tables == 0;
+  if (version > SchemaVersion) {
+    return Fail(Failure::Refused, fmt::format("written by a newer build (schema version {}, this build reads {})",
+                                              version, SchemaVersion));
+  }
+  if (readOnly && fresh) return Opened{std::move(database), {}, {}, Failure::None, {}};
   if (!fresh && version != SchemaVersion) {
     return Fail(Failure::Corrupt, fmt::format("not a settings database (schema version {}, {} tables)", version, tables));
+  }
+
+  Opened result;
+  if (readOnly) {
+    if (!LoadEntries(db, result.entries, result.unreadableKeys, rc)) return Fail(Failure::Corrupt, Describe(db, rc));
+    result.database = std::move(database);
+    return result;
   }
 
   // WAL plus synchronous=FULL: COMMIT returns only after the log is on stable storage, so a save
@@ -185,8 +241,7 @@ SettingsDatabase::Opened SettingsDatabase::OpenWith(const std::string& path, int
     return Fail(Classify(rc, path), Describe(db, rc));
   }
 
-  Opened result;
-  if (!LoadEntries(db, result.entries, rc)) {
+  if (!LoadEntries(db, result.entries, result.unreadableKeys, rc)) {
     // The version says ours but the table does not read: same as a foreign file.
     const Failure failure = (rc & 0xff) == SQLITE_ERROR ? Failure::Corrupt : Classify(rc, path);
     return Fail(failure, Describe(db, rc));

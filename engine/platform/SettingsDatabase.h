@@ -21,11 +21,14 @@ class SettingsDatabase {
     None,
     Corrupt,      // the file is there but is not a settings database we can use: move it aside
     Unavailable,  // the file could not be reached (locked, no such directory, I/O error): leave it be
+    Refused,      // a database we may not use as it stands (no permission, a newer schema): leave it
+                  // be and do not replace it, or the player's values would be reset
   };
 
   struct Opened {
     std::unique_ptr<SettingsDatabase> database;  // null on failure
     std::vector<SettingsEntry> entries;          // valid rows, in key order
+    std::vector<std::string> unreadableKeys;     // rows skipped because their value does not decode
     Failure failure = Failure::None;
     std::string error;                           // why it failed, for the log
   };
@@ -37,6 +40,9 @@ class SettingsDatabase {
   };
 
   static Opened Open(const std::string& path);
+  // Reads the file and changes nothing on disk: no schema, no journal mode, no companion files
+  // created. A file that is not a settings database is an error here, never moved.
+  static Opened OpenReadOnly(const std::string& path);
   static Opened OpenInMemory();
 
   ~SettingsDatabase();
@@ -54,6 +60,7 @@ class SettingsDatabase {
 
   explicit SettingsDatabase(sqlite3* db) : _db(db) {}
   static Opened OpenWith(const std::string& path, int flags);
+  static Opened Check(std::unique_ptr<SettingsDatabase> database, const std::string& path, bool readOnly);
   std::string Prepare();
   bool Run(sqlite3_stmt* statement, std::string& error);
   bool Upsert(const std::string& key, const SettingValue& value, std::string& error);

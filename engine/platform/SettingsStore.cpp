@@ -77,9 +77,11 @@ const char* KindName(SettingKind kind) {
   return "?";
 }
 
-SettingsStore::SettingsStore(std::unique_ptr<SettingsDatabase> database, std::vector<SettingsEntry> entries)
+SettingsStore::SettingsStore(std::unique_ptr<SettingsDatabase> database, std::vector<SettingsEntry> entries,
+                             std::vector<std::string> unreadableKeys)
     : _database(std::move(database)) {
   for (auto& entry : entries) _cache.emplace(std::move(entry.key), std::move(entry.value));
+  for (auto& key : unreadableKeys) _unreadable.insert(std::move(key));
 }
 
 SettingsStore::~SettingsStore() {
@@ -93,17 +95,32 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& path) {
   std::optional<fs::path> movedAside;
   SettingsDatabase::Opened opened = OpenRecovering(path, movedAside);
   if (opened.database == nullptr) {
-    log::Error(fmt::format("Settings: cannot open {} ({}); this session's settings stay in memory and will not be saved",
-                           path.string(), opened.error));
+    const bool refused = opened.failure == SettingsDatabase::Failure::Refused;
+    log::Error(fmt::format("Settings: cannot {} {} ({}); it is left as it is and this session's settings stay in "
+                           "memory and will not be saved",
+                           refused ? "use" : "open", path.string(), opened.error));
     auto store = OpenInMemory();
     store->_movedAside = std::move(movedAside);
+    if (refused) store->_refused = opened.error;
     return store;
   }
-  std::unique_ptr<SettingsStore> store(new SettingsStore(std::move(opened.database), std::move(opened.entries)));
+  std::unique_ptr<SettingsStore> store(
+      new SettingsStore(std::move(opened.database), std::move(opened.entries), std::move(opened.unreadableKeys)));
   store->_path = path;
   store->_persistent = true;
   store->_movedAside = std::move(movedAside);
   return store;
+}
+
+std::unique_ptr<SettingsStore> SettingsStore::OpenReadOnly(const fs::path& path, std::string& error) {
+  SettingsDatabase::Opened opened = SettingsDatabase::OpenReadOnly(path.string());
+  if (opened.database == nullptr) {
+    error = opened.error;
+    return nullptr;
+  }
+  // The connection is dropped at once: this store never writes, so Save() reports every attempt.
+  return std::unique_ptr<SettingsStore>(
+      new SettingsStore(nullptr, std::move(opened.entries), std::move(opened.unreadableKeys)));
 }
 
 std::unique_ptr<SettingsStore> SettingsStore::OpenInMemory() {
@@ -169,6 +186,7 @@ void SettingsStore::Set(std::string_view key, SettingValue value) {
     it = _cache.emplace(std::string(key), std::move(value)).first;
   }
   if (!_pending.contains(key)) _pending.insert(it->first);
+  if (auto bad = _unreadable.find(key); bad != _unreadable.end()) _unreadable.erase(bad);
 }
 
 void SettingsStore::SetInt(std::string_view key, std::int32_t value) { Set(key, SettingValue{value}); }
@@ -178,6 +196,11 @@ void SettingsStore::SetBool(std::string_view key, bool value) { Set(key, Setting
 void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, SettingValue{std::string(value)}); }
 
 void SettingsStore::DeleteKey(std::string_view key) {
+  if (auto bad = _unreadable.find(key); bad != _unreadable.end()) {
+    _unreadable.erase(bad);
+    if (!_pending.contains(key)) _pending.insert(std::string(key));  // the row on disk goes too
+    return;
+  }
   auto it = _cache.find(key);
   if (it == _cache.end()) return;
   if (!_pending.contains(key)) _pending.insert(it->first);
@@ -187,6 +210,7 @@ void SettingsStore::DeleteKey(std::string_view key) {
 void SettingsStore::DeleteAll() {
   _cache.clear();
   _pending.clear();
+  _unreadable.clear();
   _deleteAllPending = true;
 }
 

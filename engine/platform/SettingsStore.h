@@ -20,14 +20,18 @@
 //   3 Bool    INTEGER 0 or 1
 //   4 String  TEXT, the bytes as given (length-counted, so NULs survive)
 //   The value column has no declared type, so SQLite stores each value exactly as bound.
-//   A row whose value does not fit its kind is logged, ignored, and left on disk untouched.
+//   A row whose value does not fit its kind is logged, ignored, and left on disk untouched until
+//   the key is set or deleted (HasUnreadableEntry tells such a key from a missing one).
 //
 // Bad files
 //   A file that exists but is not a usable settings database (garbage bytes, a directory, a failed
-//   integrity check, another schema) is renamed to "<file>.corrupt-<UTC yyyymmddThhmmssZ>", together
+//   integrity check, another program's tables) is renamed to "<file>.corrupt-<UTC yyyymmddThhmmssZ>", together
 //   with its "-wal"/"-shm"/"-journal" companions, an error is logged, and a fresh store starts in its
 //   place. A file that cannot be reached for other reasons (locked, I/O error, missing directory) is
-//   left alone and the store runs in memory for this session, with an error logged.
+//   left alone and the store runs in memory for this session, with an error logged. A database the
+//   game may not use as it stands (no permission to read and write it, or written by a newer build
+//   with a higher schema version) is also left alone; the store runs in memory and RefusedReason()
+//   says why, so the game can stop instead of starting over with defaults.
 //
 // Design decisions
 //   - Get of a missing key or of an entry of another kind returns the caller's default; the TryGet
@@ -59,12 +63,17 @@ class SettingsStore {
   // store in memory (IsPersistent() false).
   static std::unique_ptr<SettingsStore> Open(const std::filesystem::path& path);
   static std::unique_ptr<SettingsStore> OpenInMemory();  // for tests and tools; nothing reaches disk
+  // The entries of the file as they are, touching nothing: no file is moved, created or written.
+  // Null, with the reason in error, when the file cannot be read as a settings database.
+  static std::unique_ptr<SettingsStore> OpenReadOnly(const std::filesystem::path& path, std::string& error);
 
   ~SettingsStore();
   SettingsStore(const SettingsStore&) = delete;
   SettingsStore& operator=(const SettingsStore&) = delete;
 
   bool HasKey(std::string_view key) const;
+  // The file holds a row under this key that does not decode; HasKey is false for it.
+  bool HasUnreadableEntry(std::string_view key) const { return _unreadable.contains(key); }
   std::optional<SettingKind> KindOf(std::string_view key) const;
 
   std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
@@ -98,9 +107,11 @@ class SettingsStore {
   const std::filesystem::path& Path() const { return _path; }        // empty for OpenInMemory
   bool IsPersistent() const { return _persistent; }
   const std::optional<std::filesystem::path>& MovedAsidePath() const { return _movedAside; }  // set when Open moved a bad file
+  const std::string& RefusedReason() const { return _refused; }  // set when Open left a database it may not use
 
  private:
-  SettingsStore(std::unique_ptr<SettingsDatabase> database, std::vector<SettingsEntry> entries);
+  SettingsStore(std::unique_ptr<SettingsDatabase> database, std::vector<SettingsEntry> entries,
+                std::vector<std::string> unreadableKeys = {});
   const SettingValue* Find(std::string_view key) const;
   template <typename T> std::optional<T> TryGet(std::string_view key) const;
   void Set(std::string_view key, SettingValue value);
@@ -119,6 +130,8 @@ class SettingsStore {
   std::filesystem::path _path;
   bool _persistent = false;
   std::optional<std::filesystem::path> _movedAside;
+  std::string _refused;
+  KeySet _unreadable;  // keys of rows on disk that did not decode, until the game sets or deletes them
 };
 
 // The store the runtime opened, shared by the game's static services. Before SetSettings is called

@@ -51,6 +51,14 @@ void ReportUnreadable(const std::string& key, std::string_view expected) {
       key, expected, found));
 }
 
+// The settings store could not decode the row at all; seeding the default would overwrite it.
+void ReportUnreadableRow(const std::string& key) {
+  engine::log::Error(fmt::format(
+      "[PlayerStats] : The saved entry \"{0}\" cannot be read; the default value is used and the entry is kept "
+      "until a new value is saved",
+      key));
+}
+
 void ReportUnreadableText(const std::string& key) {
   engine::log::Error(fmt::format(
       "[PlayerStats] : The saved entry \"{0}\" holds JSON text that cannot be read; the default value is used and "
@@ -91,7 +99,9 @@ void PlayerStats::Initialize(StatDictionary& stats) {
   // By index: loading replaces stat objects in place, the keys and their order stay.
   for (std::size_t i = 0; i < stats.Count(); ++i) {
     const auto& entry = stats.Entries()[i];
-    if (!engine::Settings().HasKey(entry.key)) {
+    if (engine::Settings().HasUnreadableEntry(entry.key)) {
+      ReportUnreadableRow(entry.key);
+    } else if (!engine::Settings().HasKey(entry.key)) {
       SaveToSettingsStore(entry.key, entry.stat->GetStatType());
       seeded = true;
     } else {

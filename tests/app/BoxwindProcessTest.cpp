@@ -1,5 +1,6 @@
 // The executable as a player or a script starts it: exit codes, the quit path, the save dump.
 #include <signal.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 #include "tests/gm_dev_server/DevServerProcess.h"
@@ -137,6 +139,51 @@ TEST_F(BoxwindProcessTest, AShortSecretKeyIsWarnedAboutAtStartUp) {
   ChildProcess shipped(BOXWIND_PATH, Headless({"--quit-after", "0.2"}));
   ASSERT_EQ(shipped.Wait(20), 0) << shipped.Output();
   EXPECT_EQ(shipped.Output().find("secret key has"), std::string::npos) << shipped.Output();
+}
+
+// Every file of a directory with its bytes.
+std::map<std::string, std::string> Snapshot(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+TEST_F(BoxwindProcessTest, PrintSaveOnlyReadsAndSaysWhyItCannot) {
+  std::ofstream(dataDir / "settings.db", std::ios::binary) << std::string(4096, 'x');
+  const auto before = Snapshot(dataDir);
+  std::string output;
+  EXPECT_EQ(ChildProcess::Run(BOXWIND_PATH, {"--print-save", "--data-dir", dataDir.string()}, output), 3);
+  EXPECT_NE(output.find("--print-save: cannot read"), std::string::npos) << output;
+  EXPECT_EQ(Snapshot(dataDir), before) << "nothing moved, created or written";
+
+  // A save the game wrote and closed: dumped, and still nothing changes.
+  fs::remove(dataDir / "settings.db");
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "0.2"}));
+  ASSERT_EQ(game.Wait(20), 0) << game.Output();
+  const auto saved = Snapshot(dataDir);
+  ASSERT_EQ(ChildProcess::Run(BOXWIND_PATH, {"--print-save", "--data-dir", dataDir.string()}, output), 0) << output;
+  EXPECT_TRUE(nlohmann::json::parse(output, nullptr, false).contains("PlayerLevel")) << output;
+  EXPECT_EQ(Snapshot(dataDir), saved);
+}
+
+TEST_F(BoxwindProcessTest, ASaveFromANewerBuildStopsTheGameAndIsLeftAsItIs) {
+  ChildProcess first(BOXWIND_PATH, Headless({"--quit-after", "0.2"}));
+  ASSERT_EQ(first.Wait(20), 0) << first.Output();
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dataDir / "settings.db").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA user_version = 2;", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  const std::string save = Snapshot(dataDir)["settings.db"];
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "5"}));
+  EXPECT_EQ(game.Wait(20), 3) << game.Output();
+  EXPECT_NE(game.Output().find("cannot be used (written by a newer build"), std::string::npos) << game.Output();
+  EXPECT_EQ(Snapshot(dataDir)["settings.db"], save);
+  for (const auto& [name, bytes] : Snapshot(dataDir)) EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
 }
 
 TEST_F(BoxwindProcessTest, PrintSaveDumpsTheStoreAsOneJsonObject) {

@@ -9,7 +9,9 @@
 #include <cmath>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -310,6 +312,91 @@ TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreWorks) {
   }
 }
 
+// Every file of a directory with its bytes, to show that nothing was moved, made or changed.
+std::map<std::string, std::string> Snapshot(const fs::path& directory) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(directory))
+    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadAll(entry.path()) : "<dir>";
+  return files;
+}
+
+TEST_F(SettingsStoreTest, ADatabaseTheGameMayNotUseIsLeftAsItIsAndRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"a newer build's save",
+       [](const fs::path& p) {
+         RawSql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "
+                   "WITHOUT ROWID; INSERT INTO settings VALUES ('PlayerLevel', 0, 9); PRAGMA user_version = 2;");
+       }},
+      {"a save the player may not read",
+       [](const fs::path& p) {
+         { auto store = SettingsStore::Open(p); store->SetInt("PlayerLevel", 9); store->Save(); }
+         fs::permissions(p, fs::perms::none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const fs::path file = dir / "settings.db";
+    c.make(file);
+    if (fs::status(file).permissions() == fs::perms::none && geteuid() == 0) {
+      std::cout << "[  SKIPPED ] " << c.name << ": root reads any file\n";
+      continue;
+    }
+    const auto before = Snapshot(dir.Path());
+    auto store = SettingsStore::Open(file);
+    EXPECT_FALSE(store->RefusedReason().empty());
+    EXPECT_FALSE(store->IsPersistent());
+    EXPECT_FALSE(store->MovedAsidePath().has_value());
+    store.reset();
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+  }
+}
+
+TEST_F(SettingsStoreTest, AReadOnlyOpenReadsTheSaveAndTouchesNothing) {
+  {
+    auto store = Open();
+    store->SetInt("a", 1);
+    store->SetString("b", "two");
+    ASSERT_TRUE(store->Save());
+  }
+  RawSql(File(), "INSERT INTO settings VALUES ('odd', 9, 1);");
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;  // from the good save
+    bool readable;
+  };
+  const std::vector<Case> cases = {
+      {"a closed save", [](const fs::path&) {}, true},
+      {"garbage", [](const fs::path& p) { WriteAll(p, Garbage()); }, false},
+      {"a newer build's save", [](const fs::path& p) { RawSql(p, "PRAGMA user_version = 2;"); }, false},
+  };
+  const std::string good = ReadAll(File());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteAll(File(), good);
+    c.make(File());
+    const auto before = Snapshot(_dir.Path());
+    std::string error;
+    auto store = SettingsStore::OpenReadOnly(File(), error);
+    EXPECT_EQ(store != nullptr, c.readable) << error;
+    if (store != nullptr) {
+      EXPECT_EQ(store->GetInt("a"), 1);
+      EXPECT_EQ(store->GetString("b"), "two");
+      EXPECT_TRUE(store->HasUnreadableEntry("odd"));
+      store->SetInt("a", 2);
+      EXPECT_FALSE(store->Save()) << "a read-only store never writes";
+    } else {
+      EXPECT_FALSE(error.empty());
+    }
+    store.reset();
+    EXPECT_EQ(Snapshot(_dir.Path()), before);
+  }
+}
+
 TEST_F(SettingsStoreTest, AMovedAsideFileNeverOverwritesAnEarlierOne) {
   WriteAll(File(), "first garbage, long enough to not be a database header at all......");
   const auto first = *Open()->MovedAsidePath();
@@ -338,11 +425,21 @@ TEST_F(SettingsStoreTest, AnUnreadableRowIsSkippedLoggedAndLeftOnDisk) {
   EXPECT_EQ(store->GetInt("good"), 5);
   for (const char* key : {"text.as.int", "too.big.int", "bool.two", "future.kind"}) {
     EXPECT_FALSE(store->HasKey(key)) << key;
+    EXPECT_TRUE(store->HasUnreadableEntry(key)) << key;
     EXPECT_TRUE(_log.AnyErrorContains(key)) << key;
   }
+  EXPECT_FALSE(store->HasUnreadableEntry("good"));
   store->SetInt("good", 6);
   ASSERT_TRUE(store->Save());
   EXPECT_EQ(CountRows(File(), "settings"), 5);
+  // The game's own change of such a key replaces or removes the row.
+  store->SetInt("text.as.int", 3);
+  store->DeleteKey("bool.two");
+  EXPECT_FALSE(store->HasUnreadableEntry("text.as.int"));
+  EXPECT_FALSE(store->HasUnreadableEntry("bool.two"));
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(CountRows(File(), "settings"), 4);
+  EXPECT_EQ(Open()->GetInt("text.as.int"), 3);
 }
 
 TEST_F(SettingsStoreTest, AnUnreachablePathRunsInMemoryAndTouchesNothing) {

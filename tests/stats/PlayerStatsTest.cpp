@@ -2,6 +2,9 @@
 // its error messages and what it does with a damaged save.
 #include "game/stats/PlayerStats.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -160,6 +163,42 @@ TEST_F(PlayerStatsTest, EveryStatKindReadsBackExactlyInTheNextRun) {
   EXPECT_EQ(stats.GetMax<float>("Float"), 1.0f);
   EXPECT_TRUE(logs.Contains("Value 12/31/2031 23:59:59 with key Date Loaded"));
   EXPECT_TRUE(logs.Contains("with key Long Loaded"));
+  engine::SetSettings(engine::SettingsStore::OpenInMemory());
+  std::filesystem::remove(path);
+}
+
+TEST_F(PlayerStatsTest, ARowTheStoreCannotDecodeIsNotOverwrittenByTheStartUpSave) {
+  const auto path = std::filesystem::path(::testing::TempDir()) / ("stats_unreadable_" + std::to_string(getpid()) + ".db");
+  std::filesystem::remove(path);
+  auto rawSql = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  };
+  engine::SetSettings(engine::SettingsStore::Open(path));
+  engine::SetSettings(engine::SettingsStore::OpenInMemory());  // the file exists with our schema
+  rawSql("INSERT INTO settings VALUES ('PlayerLevel', 0, 'seven'); INSERT INTO settings VALUES ('Vibration', 7, 1);");
+
+  engine::SetSettings(engine::SettingsStore::Open(path));
+  StatDictionary stats = PlayerData::DefaultStats();
+  PlayerStats::Initialize(stats);
+  EXPECT_EQ(stats.Get<std::int32_t>("PlayerLevel"), 1);
+  EXPECT_TRUE(logs.Contains("The saved entry \"PlayerLevel\" cannot be read"));
+  PlayerStats::SaveDirtyStats();
+  runtime.StepFrames(2, kFrame);
+  engine::SetSettings(engine::SettingsStore::Open(path));  // what the file holds now
+  EXPECT_TRUE(Settings().HasUnreadableEntry("PlayerLevel")) << "left as stored";
+  EXPECT_TRUE(Settings().HasUnreadableEntry("Vibration"));
+  EXPECT_EQ(Settings().GetInt("CurrencyAmount", -1), 0) << "the other stats are seeded as usual";
+
+  stats = PlayerData::DefaultStats();
+  PlayerStats::Initialize(stats);
+  stats.Set<std::int32_t>("PlayerLevel", 4);  // the game's own change replaces the row
+  PlayerStats::SaveDirtyStats();
+  engine::SetSettings(engine::SettingsStore::Open(path));
+  EXPECT_EQ(Settings().GetInt("PlayerLevel"), 4);
+  EXPECT_TRUE(Settings().HasUnreadableEntry("Vibration"));
   engine::SetSettings(engine::SettingsStore::OpenInMemory());
   std::filesystem::remove(path);
 }
