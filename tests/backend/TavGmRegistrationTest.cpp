@@ -29,8 +29,14 @@ class TavGmRegistrationTest : public BackendTest {
     return out;
   }
 
-  void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, double seconds) {
-    BackendTest::ExpectGivesUpAfter(server, "initialize", seconds, [] { return TavGm::Status() == Status::Failed; });
+  // The held attempt fails `seconds` after it was sent, and the next one starts 10 s after that.
+  void ExpectGivesUpAfterAndRetries(const gmdev_test::DevServerProcess& server, double seconds) {
+    ExpectGivesUpAfter(server, "initialize", seconds, [] { return TavGm::Status() == Status::Failed; });
+    const double failedAt = statusChanges.back().virtualSeconds;  // a frame before now, perhaps
+    RunForWhileHeld(failedAt + 9.99 - Now());
+    EXPECT_EQ(TavGm::Status(), Status::Failed) << "retried before 10 s";
+    RunForWhileHeld(0.02);
+    EXPECT_NE(TavGm::Status(), Status::Failed) << "not retried 10.01 s later";
   }
 
   static nlohmann::json InitializeStats(const gmdev_test::DevServerProcess& server) {
@@ -116,12 +122,11 @@ TEST_F(TavGmRegistrationTest, FirstAttemptTimesOutAfter5SecondsAndTheRetryFollow
   gmdev_test::DevServerProcess server;
   Hold(server, "initialize");
   StartClient(server);
-  ExpectGivesUpAfter(server, 5.0);
+  ExpectGivesUpAfterAndRetries(server, 5.0);
   ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 20));
 
   ASSERT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
                                              Status::RetryingToSolveConnectionProblems, Status::Initialized}));
-  EXPECT_NEAR(statusChanges[2].virtualSeconds - statusChanges[1].virtualSeconds, 10.0, 0.06);
   EXPECT_TRUE(logs.Contains("Initialization FAILED!\nresponseCode: 0\nerror: Operation timed out after "));
   EXPECT_EQ(InitializeStats(server)["count"], 2);
 }
@@ -132,15 +137,14 @@ TEST_F(TavGmRegistrationTest, RetriesUse10SecondTimeOuts) {
   ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Failed; }, 10));
   Hold(server, "initialize");
   ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::RetryingToSolveConnectionProblems; }, 11));
-  ExpectGivesUpAfter(server, 10.0);
+  ExpectGivesUpAfterAndRetries(server, 10.0);
   ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 20));
 
   ASSERT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
                                              Status::RetryingToSolveConnectionProblems, Status::Failed,
                                              Status::Initializing, Status::RetryingToSolveConnectionProblems,
                                              Status::Initialized}));
-  EXPECT_NEAR(statusChanges[2].virtualSeconds - statusChanges[1].virtualSeconds, 10.0, 0.06);
-  EXPECT_NEAR(statusChanges[5].virtualSeconds - statusChanges[4].virtualSeconds, 10.0, 0.06);
+  EXPECT_NEAR(statusChanges[2].virtualSeconds - statusChanges[1].virtualSeconds, 10.0, 0.06);  // after the 500
   EXPECT_TRUE(logs.Contains("Initialization FAILED!\nresponseCode: 500\nerror: \ntext: {"));
 }
 
