@@ -12,6 +12,8 @@ void LookAtBehaviour::ReadFields(engine::FieldReader& fields) {
   fields.Field("isLookat", _isLookat);
 }
 
+void LookAtBehaviour::SetLookAtTarget(engine::GameObject* target) { _lookAtTarget = target; }
+
 void LookAtBehaviour::Update() {
   engine::GameObject* target = _lookAtTarget.Get();
   if (!_isLookat || target == nullptr) return;

@@ -15,6 +15,7 @@ class LookAtBehaviour : public engine::Component {
  public:
   void PauseLookat(bool isPause) { _isLookat = !isPause; }
   bool IsLookat() const { return _isLookat; }
+  void SetLookAtTarget(engine::GameObject* target);
 
   void ReadFields(engine::FieldReader& fields) override;
 
