@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsHandlers.h"
+#include "game/room/SplinePositioned.h"
 
 namespace engine {
 class SplineFollower;
@@ -20,7 +21,9 @@ class SplineFollower;
 
 namespace Game::Scripts {
 
-class BaseCollectableBehaviour : public engine::Component, public engine::ITriggerEnterHandler {
+class BaseCollectableBehaviour : public engine::Component,
+                                 public engine::ITriggerEnterHandler,
+                                 public SplinePositioned {
  public:
   static constexpr const char* PlayerTag = "Player";
   static constexpr float BobHeight = 0.3f;
@@ -28,8 +31,9 @@ class BaseCollectableBehaviour : public engine::Component, public engine::ITrigg
   static constexpr float SpinDuration = 5.0f;
   static constexpr float LaneHeight = 0.45f;
 
-  // A level-authoring action: a random place between 10 % and 90 % of the path, in a random lane.
-  void SetSplinePosition();
+  // A level-authoring action (the room's MoneyPlacer runs it for a whole group): a random place
+  // between 10 % and 90 % of the path, in a random lane.
+  void SetSplinePosition() override;
 
   void OnTriggerEnter(engine::Collider& other) override;
   // A body entered the trigger volume (what the physics world reports, by its object).

@@ -10,6 +10,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "game/room/Item.h"
+#include "game/room/MoneyPlacer.h"
 #include "game/runner/BoxCollectable.h"
 #include "game/runner/MoneyCollectable.h"
 #include "game/runner/ObstacleBehaviour.h"
@@ -134,6 +135,23 @@ TEST_F(CollectablesTest, CollectablesStandInTheirLaneAndBobAndSpinThere) {
     const float steps = (yaw - lowest) / 10;
     EXPECT_NEAR(steps, std::round(steps), 1e-3f) << yaw;
     EXPECT_LE(yaw - lowest, 50.01f);
+  }
+}
+
+TEST_F(CollectablesTest, AMoneyPlacerScattersItsGroupBetweenATenthAndNineTenthsOfThePathInALane) {
+  auto& placer = level->AddComponent<S::MoneyPlacer>();  // the whole level as one group
+  for (int round = 0; round < 10; ++round) {
+    placer.PlaceMoneys();
+    for (const char* slot : {"BoxSlot", "MoneySlot"}) {
+      SCOPED_TRACE(slot);
+      engine::GameObject* parent = level->Find(slot);
+      const float relative = parent->GetComponent<engine::SplineFollower>()->RelativePosition();
+      EXPECT_GE(relative, 0.1f);
+      EXPECT_LE(relative, 0.9f);
+      const glm::vec3 local = parent->Child(0).GetTransform().LocalPosition();
+      EXPECT_TRUE(local.x == -1 || local.x == 0 || local.x == 1) << local.x;
+      EXPECT_FLOAT_EQ(local.y, S::BaseCollectableBehaviour::LaneHeight);
+    }
   }
 }
 
