@@ -279,8 +279,9 @@ int Application::Run() {
 int Application::ShutDown(ExitCode code) {
   CloseWindow();
   // No frame runs after the quit path; a report it made would otherwise never leave.
-  if (const std::size_t dropped = engine::net::HttpClient::Shared().Flush(QuitFlushSeconds); dropped > 0)
-    engine::log::Warning(fmt::format("{0} request(s) still in flight at quit are dropped", dropped));
+  if (engine::net::HttpClient* client = _runtime ? _runtime->FindService<engine::net::HttpClient>() : nullptr)
+    if (const std::size_t dropped = client->Flush(QuitFlushSeconds); dropped > 0)
+      engine::log::Warning(fmt::format("{0} request(s) still in flight at quit are dropped", dropped));
   engine::Settings().Save();
   _runtime.reset();
   engine::log::Info(code == ExitCode::Done ? "Boxwind quit" : "Boxwind stopped at start-up");

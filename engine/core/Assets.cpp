@@ -1,12 +1,12 @@
 #include "engine/core/Assets.h"
 
 #include <fstream>
-#include <map>
 #include <sstream>
 #include <unordered_set>
 
 #include <fmt/format.h>
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"
@@ -21,7 +21,6 @@ std::string g_root = BW_DEFAULT_ASSETS_DIR;
 #else
 std::string g_root = "assets";
 #endif
-std::map<std::string, std::shared_ptr<const Template>, std::less<>> g_cache;
 
 const std::unordered_set<std::string> kNodeKeys = {"name", "id", "tag", "layer", "active", "position",
                                                     "rotation", "scale", "template", "components", "children"};
@@ -136,7 +135,7 @@ std::string ReadFile(const std::string& path, std::string* error) {
 
 void SetRoot(std::string directory) {
   g_root = std::move(directory);
-  g_cache.clear();
+  ClearCache();
 }
 
 const std::string& Root() { return g_root; }
@@ -144,7 +143,10 @@ const std::string& Root() { return g_root; }
 std::string PathOf(std::string_view resourcePath) { return fmt::format("{}/{}.json", g_root, resourcePath); }
 
 std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath, std::string* error) {
-  if (auto it = g_cache.find(resourcePath); it != g_cache.end()) return it->second;
+  const std::string key(resourcePath);
+  AssetCache<const Template>* cache = AssetCache<const Template>::Current();
+  if (cache != nullptr)
+    if (auto cached = cache->Find(key)) return cached;
   // Resource paths come from our own assets; still, never let one climb out of the assets root.
   if (resourcePath.empty() || resourcePath.find("..") != std::string_view::npos || resourcePath.front() == '/') {
     if (error) *error = fmt::format("\"{}\": not a resource path", resourcePath);
@@ -164,11 +166,13 @@ std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath, std:
     if (error) *error = fmt::format("{}: not valid JSON", path);
     return nullptr;
   }
-  g_cache.emplace(std::string(resourcePath), result);
+  if (cache != nullptr) cache->Store(key, result);
   return result;
 }
 
-void ClearCache() { g_cache.clear(); }
+void ClearCache() {
+  if (AssetCache<const Template>* cache = AssetCache<const Template>::Current()) cache->Clear();
+}
 
 namespace {
 

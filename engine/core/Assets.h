@@ -34,7 +34,7 @@ void SetRoot(std::string directory);
 const std::string& Root();
 std::string PathOf(std::string_view resourcePath);
 
-// Parsed files are cached by resource path. nullptr with *error set when the file is missing or
+// Parsed files are cached by resource path for the current Runtime. nullptr with *error set when the file is missing or
 // is not JSON.
 std::shared_ptr<const Template> LoadTemplate(std::string_view resourcePath, std::string* error = nullptr);
 void ClearCache();

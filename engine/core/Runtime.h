@@ -28,7 +28,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -134,15 +133,14 @@ class Runtime {
       made = new T(*this);
     else
       made = new T();
-    _services.push_back(ServiceSlot{std::type_index(typeid(T)), made, [](void* p) { delete static_cast<T*>(p); }});
+    AddService(ServiceIndex<T>(), made, [](void* p) { delete static_cast<T*>(p); });
     return *made;
   }
   // The service when it exists, without making it (for code that runs during teardown).
   template <class T>
   T* FindService() const {
-    for (const ServiceSlot& slot : _services)
-      if (slot.type == std::type_index(typeid(T))) return static_cast<T*>(slot.object);
-    return nullptr;
+    const std::size_t index = ServiceIndex<T>();
+    return index < _serviceByIndex.size() ? static_cast<T*>(_serviceByIndex[index]) : nullptr;
   }
 
   // --- time (read through engine::Time) ---
@@ -176,15 +174,25 @@ class Runtime {
   std::unique_ptr<GameObject> Detach(GameObject& object);
 
   struct ServiceSlot {
-    std::type_index type;
+    std::size_t index;
     void* object;
     void (*destroy)(void*);
   };
+  // Services are looked up on hot paths (every tween handle call), so each type gets a dense
+  // index once per process and the lookup is one vector read.
+  static std::size_t NextServiceIndex();
+  template <class T>
+  static std::size_t ServiceIndex() {
+    static const std::size_t index = NextServiceIndex();
+    return index;
+  }
+  void AddService(std::size_t index, void* object, void (*destroy)(void*));
   void DestroyServices();
 
   RuntimeOptions _options;
   Clock _clock;
   std::vector<ServiceSlot> _services;  // creation order
+  std::vector<void*> _serviceByIndex;  // by ServiceIndex<T>(); nullptr where none was made
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _components;        // every live component, in creation order
   std::vector<Ref<Component>> _pendingStart;

@@ -28,12 +28,6 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Lives in the runtime's service slots: when the runtime goes, the shared client must stop
-// reading a clock that no longer exists.
-struct SharedClientOnRuntimeClock {
-  ~SharedClientOnRuntimeClock() { HttpClient::Shared().SetClock({}); }
-};
-
 }  // namespace
 
 HttpClient::HttpClient(Clock clock) : _clock(std::move(clock)) {
@@ -42,23 +36,25 @@ HttpClient::HttpClient(Clock clock) : _clock(std::move(clock)) {
   if (_multi == nullptr) log::Error("Cannot create the HTTP client");
 }
 
+// Both the clock and the hook refer to the runtime, which destroys its services (this client
+// among them) only after its hooks are gone.
+HttpClient::HttpClient(engine::Runtime& runtime) : HttpClient([&runtime] { return runtime.GetClock().unscaledTime; }) {
+  runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [this] { Update(); });
+}
+
 HttpClient::~HttpClient() {
   // Take the map first: failing a request may release the last reference to it.
   auto inFlight = std::move(_inFlight);
   _inFlight.clear();
   for (auto& [raw, entry] : inFlight) {
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(raw->_easy));
-    // No log line: the shared client dies during static destruction, possibly after the log.
     raw->Fail("Request aborted: HTTP client shut down", false);
   }
   inFlight.clear();
   if (_multi != nullptr) curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
-HttpClient& HttpClient::Shared() {
-  static HttpClient client;
-  return client;
-}
+HttpClient& HttpClient::Shared() { return engine::Runtime::Current().Service<HttpClient>(); }
 
 bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
   if (request->IsSent()) {
@@ -82,11 +78,7 @@ bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
   return true;
 }
 
-engine::HandlerId HttpClient::AttachToFrameLoop(engine::Runtime& runtime) {
-  Shared().SetClock([&runtime] { return runtime.GetClock().unscaledTime; });
-  runtime.Service<SharedClientOnRuntimeClock>();
-  return runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [] { Shared().Update(); });
-}
+HttpClient& HttpClient::AttachToFrameLoop(engine::Runtime& runtime) { return runtime.Service<HttpClient>(); }
 
 void HttpClient::SetClock(Clock clock) {
   const double before = Now();

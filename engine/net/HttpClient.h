@@ -2,8 +2,10 @@
 // engine/net/HttpClient.h — runs HTTP requests on libcurl's multi interface, one step per frame.
 //
 // Update() never blocks: it moves every transfer along as far as the sockets allow, completes
-// the requests that finished and ends those whose time-out has passed. The frame loop calls
-// Shared().Update() once per frame; routines poll their request's IsDone() in the same frame.
+// the requests that finished and ends those whose time-out has passed. The shared client is one
+// of the Runtime's services: made on first use, advanced by the frame loop once per frame (early,
+// with input), and destroyed with the Runtime, so no transfer of one run completes in the next.
+// Routines poll their request's IsDone() in the same frame.
 //
 // Time-outs are measured against the client's clock, not by libcurl: a client driven by a
 // runtime's frame loop measures them in the runtime's unscaled time, so on a virtual clock a 10 s
@@ -40,11 +42,14 @@ class HttpClient {
 
   // An empty clock means the steady real clock.
   explicit HttpClient(Clock clock = {});
+  // Advanced by that runtime's frame loop, with time-outs in its unscaled time.
+  explicit HttpClient(engine::Runtime& runtime);
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  // The process-wide client that game and service code send through.
+  // The current Runtime's client that game and service code send through (a programming error
+  // without a Runtime).
   static HttpClient& Shared();
 
   // Starts the request. Returns false (and the request is done with an error) when it was sent
@@ -56,10 +61,8 @@ class HttpClient {
   // have passed; returns how many are still in flight. For the quit path, after which no frame
   // runs: what was sent there (a last report) still leaves the machine, within a bound.
   std::size_t Flush(double maxRealSeconds);
-  // Makes the runtime's frame loop advance the shared client (early in each frame, with input)
-  // and measure its time-outs in the runtime's unscaled time. Returns the hook id; the hook goes
-  // away with the runtime, and the shared client then returns to the real clock.
-  static engine::HandlerId AttachToFrameLoop(engine::Runtime& runtime);
+  // The runtime's shared client, made now so that its transfers advance from the next frame on.
+  static HttpClient& AttachToFrameLoop(engine::Runtime& runtime);
 
   // Requests in flight keep the time they had left on the old clock.
   void SetClock(Clock clock);

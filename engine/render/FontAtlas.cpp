@@ -8,6 +8,7 @@
 #include <stb_truetype.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -45,9 +46,13 @@ void FontAtlas::SetFontFiles(std::string regular, std::string bold) {
 }
 
 FontAtlas& FontAtlas::Instance() {
-  static FontAtlas atlas(RegularFile(), BoldFile());
-  return atlas;
+  if (Runtime::Exists()) return Runtime::Current().Service<FontAtlas>();
+  // Measuring text needs no run (tools, headless layout); that atlas never serves a Runtime.
+  static FontAtlas outsideAnyRun(RegularFile(), BoldFile());
+  return outsideAnyRun;
 }
+
+FontAtlas::FontAtlas(Runtime&) : FontAtlas(RegularFile(), BoldFile()) {}
 
 FontAtlas::FontAtlas(const std::string& regular, const std::string& bold) {
   std::vector<std::uint8_t> bitmap(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);

@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class Runtime;
 class Texture;
 
 class FontAtlas {
@@ -39,9 +40,12 @@ class FontAtlas {
 
   static constexpr float kBakeSize = 48;  // em size in pixels the glyphs are baked at
 
-  // Font files used by the next first use; defaults are Debian's DejaVu Sans files.
+  // Font files used by the next Runtime's first use; defaults are Debian's DejaVu Sans files.
   static void SetFontFiles(std::string regular, std::string bold);
+  // The current Runtime's atlas, baked on first use: its texture belongs to the run's GL context,
+  // so each run bakes its own. Outside any Runtime, one atlas for measuring only.
   static FontAtlas& Instance();
+  explicit FontAtlas(Runtime& runtime);
 
   const Face& GetFace(FontStyle style) const { return _faces[style == FontStyle::Bold ? 1 : 0]; }
   // Glyph for a code point, '?' when it was not baked, nullptr when the face failed to load.

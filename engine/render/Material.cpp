@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/Assets.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/JsonColor.h"
@@ -31,16 +32,17 @@ std::shared_ptr<Material> Material::Magenta() {
 }
 
 std::shared_ptr<Material> Material::Load(std::string_view resourcePath, std::string* error) {
-  static std::unordered_map<std::string, std::shared_ptr<Material>> cache;
   const std::string key(resourcePath);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  AssetCache<Material>* cache = AssetCache<Material>::Current();
+  if (cache != nullptr)
+    if (auto cached = cache->Find(key)) return cached;
   const std::string file = Assets::PathOf(resourcePath);
   std::ifstream in(file);
   if (!in) return Fail(error, fmt::format("Material '{}': file not found", file)), nullptr;
   const nlohmann::json value = nlohmann::json::parse(in, nullptr, false);
   if (value.is_discarded()) return Fail(error, fmt::format("Material '{}': not valid JSON", file)), nullptr;
   auto material = FromJson(value, file, error);
-  if (material) cache[key] = material;
+  if (material && cache != nullptr) cache->Store(key, material);
   return material;
 }
 

@@ -10,12 +10,16 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/Assets.h"
 #include "engine/render/MeshPrimitives.h"
 #include "engine/render/detail/GlContext.h"
 
 namespace engine {
 namespace {
+
+// Tells the cache of generated primitives from the one of mesh files, whose keys may coincide.
+struct PrimitiveMeshes {};
 
 std::shared_ptr<Mesh> Make(std::string name, primitives::Geometry g) {
   return std::make_shared<Mesh>(std::move(name), std::move(g.vertices), std::move(g.indices));
@@ -69,10 +73,11 @@ Mesh::~Mesh() {
 }
 
 std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
-  static std::unordered_map<std::string, std::shared_ptr<Mesh>> cache;
   std::string key(name);
   if (key == "Cube") key = "Box";
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  AssetCache<Mesh, PrimitiveMeshes>* cache = AssetCache<Mesh, PrimitiveMeshes>::Current();
+  if (cache != nullptr)
+    if (auto cached = cache->Find(key)) return cached;
   std::shared_ptr<Mesh> mesh;
   if (key == "Box") mesh = Make(key, primitives::Box());
   else if (key == "Sphere") mesh = Make(key, primitives::Sphere());
@@ -81,14 +86,15 @@ std::shared_ptr<Mesh> Mesh::Primitive(std::string_view name) {
   else if (key == "Plane") mesh = Make(key, primitives::Plane());
   else if (key == "Quad") mesh = Make(key, primitives::Quad());
   else return nullptr;
-  cache[key] = mesh;
+  if (cache != nullptr) cache->Store(key, mesh);
   return mesh;
 }
 
 std::shared_ptr<Mesh> Mesh::Load(std::string_view resourcePath, std::string* error) {
-  static std::unordered_map<std::string, std::shared_ptr<Mesh>> cache;
   const std::string key(resourcePath);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  AssetCache<Mesh>* cache = AssetCache<Mesh>::Current();
+  if (cache != nullptr)
+    if (auto cached = cache->Find(key)) return cached;
   const std::string file = Assets::PathOf(resourcePath);
   std::ifstream in(file);
   if (!in) {
@@ -98,7 +104,7 @@ std::shared_ptr<Mesh> Mesh::Load(std::string_view resourcePath, std::string* err
   std::stringstream text;
   text << in.rdbuf();
   auto mesh = FromJson(text.str(), file, error);
-  if (mesh) cache[key] = mesh;
+  if (mesh && cache != nullptr) cache->Store(key, mesh);
   return mesh;
 }
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <stb_image.h>
 
+#include "engine/core/AssetCache.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/render/detail/GlContext.h"
@@ -14,10 +15,6 @@
 namespace engine {
 namespace {
 
-std::unordered_map<std::string, std::shared_ptr<Texture>>& Cache() {
-  static std::unordered_map<std::string, std::shared_ptr<Texture>> cache;
-  return cache;
-}
 
 std::vector<std::uint8_t> Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
@@ -68,7 +65,9 @@ std::shared_ptr<Texture> Texture::Fallback() {
 
 std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
   const std::string key(resourcePath);
-  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+  AssetCache<Texture>* cache = AssetCache<Texture>::Current();
+  if (cache != nullptr)
+    if (auto cached = cache->Find(key)) return cached;
   const std::string file = FileOf(resourcePath);
   int width = 0, height = 0, channels = 0;
   stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
@@ -85,11 +84,13 @@ std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
     stbi_image_free(data);
     texture = FromPixels(width, height, std::move(pixels), key);
   }
-  Cache()[key] = texture;
+  if (cache != nullptr) cache->Store(key, texture);
   return texture;
 }
 
-void Texture::ClearCache() { Cache().clear(); }
+void Texture::ClearCache() {
+  if (AssetCache<Texture>* cache = AssetCache<Texture>::Current()) cache->Clear();
+}
 
 unsigned Texture::GlHandle() const {
   const unsigned generation = detail::GlContextGeneration();

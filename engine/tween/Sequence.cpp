@@ -14,7 +14,7 @@ TweenRunner& Runner() { return TweenRunner::Instance(); }
 
 // The sequence's state while it may still be built: alive and not yet started.
 State* Building(const Sequence& sequence) {
-  State* s = Runner().Find(sequence);
+  State* s = TweenRunner::FindLive(sequence);
   if (s == nullptr) return nullptr;
   if (s->started) {
     log::Warning("Tween: a sequence that has started takes nothing more");
@@ -30,7 +30,7 @@ double At(float seconds) { return TweenRunner::Seconds(seconds); }
 Sequence& Sequence::Insert(float at, TweenHandle tween) {
   State* s = Building(*this);
   if (s == nullptr) return *this;
-  State* child = tween ? Runner().Find(*tween) : nullptr;
+  State* child = tween ? TweenRunner::FindLive(*tween) : nullptr;
   if (child == nullptr || child == s) {
     log::Warning("Tween: a missing, dead or self tween cannot be placed in a sequence");
     return *this;
@@ -68,7 +68,7 @@ Sequence& Sequence::InsertCallback(float at, std::function<void()> callback) {
   State& call = Runner().At(slot);
   call.call = std::move(callback);
   call.parent = Slot();
-  State& s = *Runner().Find(*this);  // chunks never move, but look it up after Create all the same
+  State& s = *TweenRunner::FindLive(*this);  // chunks never move, but look it up after Create all the same
   const double start = At(at);
   s.children.push_back({start, 0.0, slot, call.generation});
   s.lastInsertAt = start;

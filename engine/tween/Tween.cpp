@@ -16,7 +16,7 @@ TweenRunner& Runner() { return TweenRunner::Instance(); }
 
 // The state of a tween that may still be controlled on its own: alive and not inside a sequence.
 State* Controllable(const Tween& tween, const char* what) {
-  State* s = Runner().Find(tween);
+  State* s = TweenRunner::FindLive(tween);
   if (s != nullptr && s->parent != tween_detail::kNoSlot) {
     log::Warning(std::string("Tween: ") + what + " ignored: the tween plays inside a sequence");
     return nullptr;
@@ -33,7 +33,7 @@ bool NotStarted(const State& s, const char* what) {
 }  // namespace
 
 Tween& Tween::SetEase(Ease ease, float overshoot, float period) {
-  if (State* s = Runner().Find(*this)) {
+  if (State* s = TweenRunner::FindLive(*this)) {
     s->ease = ease;
     s->overshoot = overshoot;
     s->period = period;
@@ -42,12 +42,12 @@ Tween& Tween::SetEase(Ease ease, float overshoot, float period) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (State* s = Runner().Find(*this); s != nullptr && NotStarted(*s, "SetDelay")) s->delay = TweenRunner::Seconds(seconds);
+  if (State* s = TweenRunner::FindLive(*this); s != nullptr && NotStarted(*s, "SetDelay")) s->delay = TweenRunner::Seconds(seconds);
   return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-  if (State* s = Runner().Find(*this)) {
+  if (State* s = TweenRunner::FindLive(*this)) {
     if (loops < 0 && s->parent != tween_detail::kNoSlot) {
       log::Warning("Tween: endless loops inside a sequence play once");
       loops = 1;
@@ -59,27 +59,27 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
 }
 
 Tween& Tween::SetUpdate(bool unscaled) {
-  if (State* s = Runner().Find(*this)) s->unscaled = unscaled;
+  if (State* s = TweenRunner::FindLive(*this)) s->unscaled = unscaled;
   return *this;
 }
 
 Tween& Tween::SetSnapping(bool snap) {
-  if (State* s = Runner().Find(*this)) s->snapping = snap;
+  if (State* s = TweenRunner::FindLive(*this)) s->snapping = snap;
   return *this;
 }
 
 Tween& Tween::SetRelative(bool relative) {
-  if (State* s = Runner().Find(*this); s != nullptr && NotStarted(*s, "SetRelative")) s->relative = relative;
+  if (State* s = TweenRunner::FindLive(*this); s != nullptr && NotStarted(*s, "SetRelative")) s->relative = relative;
   return *this;
 }
 
 Tween& Tween::SetTarget(const void* target) {
-  if (State* s = Runner().Find(*this)) s->target = target;
+  if (State* s = TweenRunner::FindLive(*this)) s->target = target;
   return *this;
 }
 
 Tween& Tween::SetLink(GameObject& object) {
-  if (State* s = Runner().Find(*this)) {
+  if (State* s = TweenRunner::FindLive(*this)) {
     s->life = object.LifeToken();
     s->linked = true;
   }
@@ -87,32 +87,32 @@ Tween& Tween::SetLink(GameObject& object) {
 }
 
 Tween& Tween::From() {
-  if (State* s = Runner().Find(*this)) Runner().ApplyFrom(*s);
+  if (State* s = TweenRunner::FindLive(*this)) Runner().ApplyFrom(*s);
   return *this;
 }
 
 Tween& Tween::OnStart(std::function<void()> callback) {
-  if (State* s = Runner().Find(*this)) s->onStart = std::move(callback);
+  if (State* s = TweenRunner::FindLive(*this)) s->onStart = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-  if (State* s = Runner().Find(*this)) s->onUpdate = std::move(callback);
+  if (State* s = TweenRunner::FindLive(*this)) s->onUpdate = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnStepComplete(std::function<void()> callback) {
-  if (State* s = Runner().Find(*this)) s->onStepComplete = std::move(callback);
+  if (State* s = TweenRunner::FindLive(*this)) s->onStepComplete = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-  if (State* s = Runner().Find(*this)) s->onComplete = std::move(callback);
+  if (State* s = TweenRunner::FindLive(*this)) s->onComplete = std::move(callback);
   return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-  if (State* s = Runner().Find(*this)) s->onKill = std::move(callback);
+  if (State* s = TweenRunner::FindLive(*this)) s->onKill = std::move(callback);
   return *this;
 }
 
@@ -138,26 +138,26 @@ void Tween::Goto(float seconds) {
   if (Controllable(*this, "Goto") != nullptr) Runner().Goto(_slot, seconds);
 }
 
-bool Tween::IsActive() const { return Runner().Find(*this) != nullptr; }
+bool Tween::IsActive() const { return TweenRunner::FindLive(*this) != nullptr; }
 
 bool Tween::IsPlaying() const {
-  const State* s = Runner().Find(*this);
+  const State* s = TweenRunner::FindLive(*this);
   return s != nullptr && s->playing;
 }
 
 bool Tween::IsComplete() const {
-  const State* s = Runner().Find(*this);
+  const State* s = TweenRunner::FindLive(*this);
   return s != nullptr ? s->completed : _completed;
 }
 
 float Tween::Duration(bool includeLoops) const {
-  const State* s = Runner().Find(*this);
+  const State* s = TweenRunner::FindLive(*this);
   if (s == nullptr) return 0;
   return includeLoops ? static_cast<float>(TweenRunner::TotalLength(*s)) : s->duration;
 }
 
 float Tween::Elapsed() const {
-  const State* s = Runner().Find(*this);
+  const State* s = TweenRunner::FindLive(*this);
   if (s == nullptr) return 0;
   return static_cast<float>(std::clamp(s->elapsed - s->delay, 0.0, TweenRunner::TotalLength(*s)));
 }

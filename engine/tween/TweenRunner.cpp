@@ -20,19 +20,6 @@ using tween_detail::ValueMix;
 
 namespace {
 
-// Dies with the Runtime's own events, which are destroyed after its scene: the runner then drops
-// every tween (their objects are gone) and hooks itself into the next Runtime.
-class RuntimeGuard {
- public:
-  explicit RuntimeGuard(TweenRunner& runner) : _runner(runner) {}
-  ~RuntimeGuard() { _runner.ForgetAll(); }
-  RuntimeGuard(const RuntimeGuard&) = delete;
-  RuntimeGuard& operator=(const RuntimeGuard&) = delete;
-
- private:
-  TweenRunner& _runner;
-};
-
 // Where a tween stands after `played` seconds past its delay.
 struct LoopPoint {
   int loop;         // the loop being played
@@ -109,27 +96,18 @@ glm::vec4 PathOffset(const TweenRunner::State& s, float t) {
 
 }  // namespace
 
-TweenRunner& TweenRunner::Instance() {
-  // Never destroyed: a Runtime that outlives static destruction may still tell it goodbye.
-  static TweenRunner* const runner = new TweenRunner();
-  return *runner;
-}
+namespace {
+// Process-wide on purpose: a handle kept past its Runtime must never name a tween of the next one
+// that happens to reuse its slot.
+std::uint32_t g_nextGeneration = 1;
+}  // namespace
 
-TweenRunner::Busy::~Busy() {
-  if (--_runner._busy == 0) _runner.Recycle();
-}
-
-void TweenRunner::EnsureHooked() {
-  Runtime& runtime = Runtime::Current();
-  if (_hookedRuntime == &runtime) return;
-  if (_hookedRuntime != nullptr) ForgetAll();
-  _hookedRuntime = &runtime;
-  // The frame hook captures only a pointer: the Runtime copies hooks every frame.
+TweenRunner::TweenRunner(Runtime& runtime) {
+  // The frame hook captures only a pointer: the hooks die with the Runtime, before its services.
   runtime.AddFrameHook(FramePhase::AfterRoutines, [this] { Update(); });
-  runtime.ApplicationQuitting().Subscribe([guard = std::make_shared<RuntimeGuard>(*this)] {});
 }
 
-void TweenRunner::ForgetAll() {
+TweenRunner::~TweenRunner() {
   // Callbacks die with the states; whatever they held may call back into an already empty runner.
   const auto chunks = std::move(_chunks);
   _chunks.clear();
@@ -137,13 +115,26 @@ void TweenRunner::ForgetAll() {
   _free.clear();
   _active.clear();
   _dead.clear();
-  _hookedRuntime = nullptr;
+}
+
+TweenRunner& TweenRunner::Instance() { return Runtime::Current().Service<TweenRunner>(); }
+
+TweenRunner* TweenRunner::Existing() {
+  return Runtime::Exists() ? Runtime::Current().FindService<TweenRunner>() : nullptr;
+}
+
+TweenRunner::State* TweenRunner::FindLive(const Tween& tween) {
+  TweenRunner* runner = Existing();
+  return runner != nullptr ? runner->Find(tween) : nullptr;
+}
+
+TweenRunner::Busy::~Busy() {
+  if (--_runner._busy == 0) _runner.Recycle();
 }
 
 float TweenRunner::Seconds(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0f; }
 
 std::uint32_t TweenRunner::Create(TweenKind kind) {
-  EnsureHooked();
   std::uint32_t slot;
   if (!_free.empty()) {
     slot = _free.back();
@@ -155,8 +146,8 @@ std::uint32_t TweenRunner::Create(TweenKind kind) {
   State& s = At(slot);
   s = State{};
   s.kind = kind;
-  s.generation = _nextGeneration++;
-  if (_nextGeneration == 0) _nextGeneration = 1;
+  s.generation = g_nextGeneration++;
+  if (g_nextGeneration == 0) g_nextGeneration = 1;
   _active.push_back(slot);
   return slot;
 }

@@ -260,9 +260,22 @@ TweenHandle DelayedCall(float seconds, std::function<void()> call, bool unscaled
 
 SequenceHandle MakeSequence() { return Runner().MakeHandle<Sequence>(Runner().Create(TweenKind::Sequence)); }
 
-int Kill(const void* target, bool complete) { return Runner().KillWhere(target, false, complete); }
-int KillAll(bool complete) { return Runner().KillWhere(nullptr, true, complete); }
-int PlayingCount() { return Runner().CountTop(true); }
-int ActiveCount() { return Runner().CountTop(false); }
+// Without a runner there is no tween to kill or count; asking must not make one (or need a Runtime).
+int Kill(const void* target, bool complete) {
+  TweenRunner* runner = TweenRunner::Existing();
+  return runner != nullptr ? runner->KillWhere(target, false, complete) : 0;
+}
+int KillAll(bool complete) {
+  TweenRunner* runner = TweenRunner::Existing();
+  return runner != nullptr ? runner->KillWhere(nullptr, true, complete) : 0;
+}
+int PlayingCount() {
+  const TweenRunner* runner = TweenRunner::Existing();
+  return runner != nullptr ? runner->CountTop(true) : 0;
+}
+int ActiveCount() {
+  const TweenRunner* runner = TweenRunner::Existing();
+  return runner != nullptr ? runner->CountTop(false) : 0;
+}
 
 }  // namespace engine::tweens

@@ -31,10 +31,7 @@ struct Router {
   float dragThreshold = 10.0f;
 };
 
-Router& State() {
-  static Router router;
-  return router;
-}
+Router& State() { return Runtime::Current().Service<Router>(); }
 
 template <class Handler>
 bool HasHandler(const GameObject& object) {
@@ -283,21 +280,11 @@ float EventSystem::DragThreshold() { return State().dragThreshold; }
 void EventSystem::SetDragThreshold(float pixels) { State().dragThreshold = std::max(0.0f, pixels); }
 
 void EventSystem::ProcessPointerInput() {
-  InputState::Get().BeginFrame(Runtime::Exists() ? Time::FrameCount() : -1);
+  InputState::Get().BeginFrame(Time::FrameCount());
   const std::vector<PointerSample> samples = PointerInput::Drain();
   const std::vector<bool> superseded = SupersededMoves(samples);
   for (std::size_t i = 0; i < samples.size(); ++i)
     if (!superseded[i]) Route(samples[i]);
-}
-
-void EventSystem::Reset() {
-  Router& router = State();
-  router.fingers.clear();
-  router.ignored.clear();
-  InputState& input = InputState::Get();
-  const bool multiTouch = input.multiTouch;
-  input = InputState{};
-  input.multiTouch = multiTouch;
 }
 
 void EventSystem::DropAllButFirstFinger() {

@@ -17,6 +17,8 @@
 // Inactive objects, disabled components, graphics that are not raycast targets, subtrees of a
 // canvas group that does not block raycasts and maskable graphics outside their RectMask2D are
 // never hit. A drag taken by another object than the pressed one releases the press unclicked.
+// The fingers being routed belong to the current Runtime (one of its services): a new Runtime
+// starts with none.
 #include <glm/glm.hpp>
 
 #include "engine/ui/PointerEventData.h"
@@ -39,8 +41,6 @@ class EventSystem {
   // Drains PointerInput and routes every sample; the frame hook calls this. Tests may call it
   // between frames.
   static void ProcessPointerInput();
-  // Forgets every finger without sending events (a new runtime).
-  static void Reset();
   // Ends every gesture but the one of the finger pressed first, without clicks (up, end-drag and
   // exit still go out, so nothing stays pressed); those fingers are ignored until lifted. Called
   // when multi-touch is switched off.

@@ -10,15 +10,18 @@
 namespace engine {
 namespace {
 
-// A query before any UI exists still wants this frame's samples routed from now on.
+// A query before any UI exists still wants this frame's samples routed from now on. Without a
+// Runtime nothing is pressed.
 const InputState& Read() {
-  if (Runtime::Exists()) UiFrameHooks::EnsureInstalled(Runtime::Current());
+  static const InputState none;
+  if (!Runtime::Exists()) return none;
+  UiFrameHooks::EnsureInstalled(Runtime::Current());
   return InputState::Get();
 }
 
 }  // namespace
 
-bool Input::IsMultiTouchEnabled() { return InputState::Get().multiTouch; }
+bool Input::IsMultiTouchEnabled() { return Read().multiTouch; }
 
 void Input::SetMultiTouchEnabled(bool enabled) {
   InputState::Get().multiTouch = enabled;

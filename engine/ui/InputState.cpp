@@ -1,15 +1,13 @@
 #include "engine/ui/InputState.h"
 
+#include "engine/core/Runtime.h"
+
 namespace engine {
 
-InputState& InputState::Get() {
-  static InputState state;
-  return state;
-}
+InputState& InputState::Get() { return Runtime::Current().Service<InputState>(); }
 
 void InputState::BeginFrame(long long frameCount) {
-  // Without a frame loop (frameCount < 0) every drain is a frame of its own.
-  if (frameCount >= 0 && frameCount == frame) return;
+  if (frameCount == frame) return;
   frame = frameCount;
   firstDown = false;
   firstUp = false;

@@ -1,6 +1,5 @@
 #include "engine/ui/UiFrameHooks.h"
 
-#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,23 +12,18 @@
 namespace engine {
 namespace {
 
-// Expires when the runtime that holds the hooks is destroyed (the hooks own the token), so a
-// new runtime, even at the same address, is recognised as one without hooks.
-std::weak_ptr<void>& InstalledToken() {
-  static std::weak_ptr<void> token;
-  return token;
-}
+// Its existence in a Runtime's services means the hooks are on that Runtime's frame loop; the
+// hooks and this marker both go with the Runtime.
+struct InstalledHooks {
+  explicit InstalledHooks(Runtime& runtime) {
+    runtime.AddFrameHook(FramePhase::EarlyUpdate, [] { EventSystem::ProcessPointerInput(); });
+    runtime.AddFrameHook(FramePhase::Render, [] { UiFrameHooks::DrawAll(); });
+  }
+};
 
 }  // namespace
 
-void UiFrameHooks::EnsureInstalled(Runtime& runtime) {
-  if (!InstalledToken().expired()) return;
-  auto token = std::make_shared<int>(0);
-  InstalledToken() = token;
-  EventSystem::Reset();
-  runtime.AddFrameHook(FramePhase::EarlyUpdate, [token] { EventSystem::ProcessPointerInput(); });
-  runtime.AddFrameHook(FramePhase::Render, [token] { DrawAll(); });
-}
+void UiFrameHooks::EnsureInstalled(Runtime& runtime) { runtime.Service<InstalledHooks>(); }
 
 void UiFrameHooks::DrawAll() {
   static std::vector<UiElement> elements;  // kept to reuse its capacity from frame to frame

@@ -29,7 +29,6 @@ class DebugOverlayTest : public ::testing::Test {
     engine::RegisterRenderComponents();
     engine::RegisterUiComponents();
     engine::PointerInput::Clear();
-    engine::EventSystem::Reset();
     std::string error;
     engine::PresentationOptions options;
     options.window = {.width = Width, .height = Height, .hidden = true, .vsync = false};

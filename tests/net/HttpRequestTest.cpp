@@ -405,11 +405,13 @@ TEST(HttpClientFrameLoop, TimeOutsRunOnTheRuntimesUnscaledTime) {
     ASSERT_TRUE(held->IsDone());
     EXPECT_NE(held->Error().find("timed out"), std::string::npos) << held->Error();
   }
-  // Without the runtime the shared client is back on the real clock: a long time-out is not over.
+  // The shared client went with the runtime; a client of its own runs on the real clock, where a
+  // long time-out is not over.
+  HttpClient own;
   auto later = HttpRequest::Post(server.Url("/held"), CommonForm());
   later->SetTimeoutSeconds(60.0);
-  ASSERT_TRUE(HttpClient::Shared().Send(later));
-  HttpClient::Shared().Update();
+  ASSERT_TRUE(own.Send(later));
+  own.Update();
   EXPECT_FALSE(later->IsDone());
   later->Abort();
   engine::log::SetStderrEnabled(true);

@@ -1,8 +1,8 @@
 #pragma once
 // engine/tween/internal/TweenRunner.h — the pool of tween slots and the rules that move them.
 //
-// One runner serves the current Runtime. It hooks itself into the Runtime's AfterRoutines phase
-// when the first tween is made, and forgets every tween when that Runtime goes away.
+// Each Runtime has its own runner, one of its services: made with the first tween, hooked into
+// the Runtime's AfterRoutines phase, and gone with the Runtime together with every tween.
 //
 // Slots live in fixed-size chunks, so a reference to a slot stays good while callbacks create
 // new tweens. A killed slot is only handed out again once no update and no callback is under
@@ -17,13 +17,26 @@
 
 namespace engine {
 
+class Runtime;
+
 class TweenRunner {
  public:
   using State = tween_detail::TweenState;
 
-  static TweenRunner& Instance();
+  explicit TweenRunner(Runtime& runtime);
+  ~TweenRunner();
+  TweenRunner(const TweenRunner&) = delete;
+  TweenRunner& operator=(const TweenRunner&) = delete;
 
-  // A new slot of that kind, hooked to the current Runtime (a programming error without one).
+  // The current Runtime's runner (a programming error without a Runtime).
+  static TweenRunner& Instance();
+  // The current Runtime's runner when one was made, else nullptr: for handles, which may outlive
+  // their Runtime and must then read as dead.
+  static TweenRunner* Existing();
+  // The live state a handle names in the current Runtime's runner, or nullptr.
+  static State* FindLive(const Tween& tween);
+
+  // A new slot of that kind.
   std::uint32_t Create(tween_detail::TweenKind kind);
   template <class H>
   std::shared_ptr<H> MakeHandle(std::uint32_t slot) {
@@ -62,13 +75,10 @@ class TweenRunner {
     TweenRunner& _runner;
   };
 
-  void ForgetAll();  // the Runtime went away
-
  private:
   static constexpr std::uint32_t kChunkSize = 256;
   using Chunk = std::array<State, kChunkSize>;
 
-  void EnsureHooked();
   void AdvanceTop(std::uint32_t slot, float deltaTime, float unscaledDeltaTime);
   void SeekTop(std::uint32_t slot, double time);  // Seek, then a completed tween dies
   void Seek(std::uint32_t slot, double time);     // to that time, delay included, firing callbacks
@@ -92,9 +102,7 @@ class TweenRunner {
   std::vector<std::uint32_t> _dead;      // killed, waiting to be recycled
   std::vector<std::uint32_t> _recycled;  // the batch being recycled
   bool _recycling = false;
-  std::uint32_t _nextGeneration = 1;
   int _busy = 0;
-  const void* _hookedRuntime = nullptr;
 };
 
 }  // namespace engine
