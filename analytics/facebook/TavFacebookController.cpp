@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "foundation/log/TavLog.h"
+#include "foundation/utils/ServiceContext.h"
 
 namespace TarvoFacebook {
 namespace {
@@ -30,10 +31,7 @@ struct State {
   engine::Connection waitingForAuthorization;
 };
 
-State& GetState() {
-  static State state;
-  return state;
-}
+State& GetState() { return TarvoUtils::ServiceContext::Part<State>(); }
 
 const char* TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -53,12 +51,6 @@ void TavFacebookController::Start() {
 void TavFacebookController::SetTrackingAuthorization(TrackingAuthorization source) {
   const bool complete = source.isAuthorizationNeeded && source.status && source.statusChanged;
   GetState().authorization = complete ? std::move(source) : DefaultTrackingAuthorization();
-}
-
-void TavFacebookController::Reset() {
-  State& s = GetState();
-  s.waitingForAuthorization.Reset();
-  s.authorization = DefaultTrackingAuthorization();
 }
 
 void TavFacebookController::OnInitComplete() {

@@ -34,8 +34,6 @@ class TavFacebookController {
 
   // An incomplete source restores the default.
   static void SetTrackingAuthorization(TrackingAuthorization source);
-  // Drops a waiting subscription and the installed source (tests only).
-  static void Reset();
 
  private:
   static void OnInitComplete();

@@ -24,6 +24,7 @@
 #include "foundation/routines/CoroutineController.h"
 #include "foundation/utils/DateTime.h"
 #include "foundation/utils/InternetConnectionController.h"
+#include "foundation/utils/ServiceContext.h"
 
 namespace TarvoGM {
 namespace {
@@ -33,10 +34,18 @@ constexpr std::string_view CustomBuildNumberKey = "CustomBuildNumber";
 constexpr int LowestQuality = 1;
 constexpr int HighestQuality = 10;
 
-bool& StoredIsInitialized() {
-  static bool value = false;
-  return value;
-}
+// The controller's run state: its flag and the lifecycle events, whose subscribers belong to the run.
+struct ControllerState {
+  bool isInitialized = false;
+  engine::Event<> initialized;
+  engine::Event<bool> pauseStateChanged;
+  engine::Event<bool> focusStateChanged;
+  engine::Event<> applicationQuit;
+  engine::Event<> updateRequired;
+  engine::Event<int, int> resolutionChanged;
+};
+
+ControllerState& State() { return TarvoUtils::ServiceContext::Part<ControllerState>(); }
 
 // The scene's "gameSettings" object, read field by field into the plain record. Read through a
 // reader of its own: clang 14 rejects FieldReader's nested-record form for a type without
@@ -68,56 +77,28 @@ TavGmControllerBase::TavGmControllerBase()
 
 TavGmControllerBase::~TavGmControllerBase() = default;
 
-engine::Event<>& TavGmControllerBase::Initialized() {
-  static engine::Event<> event;
-  return event;
-}
-engine::Event<bool>& TavGmControllerBase::PauseStateChanged() {
-  static engine::Event<bool> event;
-  return event;
-}
-engine::Event<bool>& TavGmControllerBase::FocusStateChanged() {
-  static engine::Event<bool> event;
-  return event;
-}
-engine::Event<>& TavGmControllerBase::ApplicationQuit() {
-  static engine::Event<> event;
-  return event;
-}
-engine::Event<>& TavGmControllerBase::UpdateRequired() {
-  static engine::Event<> event;
-  return event;
-}
-engine::Event<int, int>& TavGmControllerBase::ResolutionChanged() {
-  static engine::Event<int, int> event;
-  return event;
-}
+engine::Event<>& TavGmControllerBase::Initialized() { return State().initialized; }
+engine::Event<bool>& TavGmControllerBase::PauseStateChanged() { return State().pauseStateChanged; }
+engine::Event<bool>& TavGmControllerBase::FocusStateChanged() { return State().focusStateChanged; }
+engine::Event<>& TavGmControllerBase::ApplicationQuit() { return State().applicationQuit; }
+engine::Event<>& TavGmControllerBase::UpdateRequired() { return State().updateRequired; }
+engine::Event<int, int>& TavGmControllerBase::ResolutionChanged() { return State().resolutionChanged; }
 
 TarvoLog::TavLog& TavGmControllerBase::Log() {
   static TarvoLog::TavLog log("TavGmControllerBase", TarvoLog::DebugLevels::Debug);
   return log;
 }
 
-bool TavGmControllerBase::IsInitialized() { return StoredIsInitialized(); }
+bool TavGmControllerBase::IsInitialized() { return State().isInitialized; }
 
 void TavGmControllerBase::SetIsInitialized(bool value) {
-  if (StoredIsInitialized() == value) return;
-  StoredIsInitialized() = value;
+  if (State().isInitialized == value) return;
+  State().isInitialized = value;
   Initialized().Raise();
 }
 
 void TavGmControllerBase::DoAfterInitialized(std::function<void()> action) {
   engine::DoWhenReady(Initialized(), [] { return IsInitialized(); }, std::move(action));
-}
-
-void TavGmControllerBase::Reset() {
-  StoredIsInitialized() = false;
-  Initialized().Clear();
-  PauseStateChanged().Clear();
-  FocusStateChanged().Clear();
-  ApplicationQuit().Clear();
-  UpdateRequired().Clear();
-  ResolutionChanged().Clear();
 }
 
 bool TavGmControllerBase::IsCustomBuildNumberUsageForced() {

@@ -55,8 +55,6 @@ class TavGmControllerBase : public TarvoUtils::SingletonBehaviour<TavGmControlle
   static float CustomBuildNumber();               // float key "CustomBuildNumber", 0 by default
   static void SetCustomBuildNumber(float value);
 
-  // Forgets the ready state and every subscriber of the static events (tests only).
-  static void Reset();
 
   const GameSettings& EditorGameSettings() const { return _gameSettings; }
   bool IsOnFirstFrame() const { return _isOnFirstFrame; }

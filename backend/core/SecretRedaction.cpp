@@ -4,14 +4,17 @@
 #include <cctype>
 
 #include "engine/net/HttpForm.h"
+#include "foundation/utils/ServiceContext.h"
 
 namespace TarvoGM {
 namespace {
 
-std::vector<std::string>& Secrets() {
-  static std::vector<std::string> secrets;
-  return secrets;
-}
+// Registered secrets belong to the run that registered them (the service context's reset ends them).
+struct RegisteredSecrets {
+  std::vector<std::string> forms;
+};
+
+std::vector<std::string>& Secrets() { return TarvoUtils::ServiceContext::Part<RegisteredSecrets>().forms; }
 
 // A character that could continue the secret, so a match next to it is part of a longer word.
 bool CanBePartOf(char c, std::string_view secret) {
@@ -55,7 +58,5 @@ std::string SecretRedaction::RedactTokens(std::string_view text, const std::vect
   for (const auto& secret : secrets) out = ReplaceTokens(out, secret);
   return out;
 }
-
-void SecretRedaction::Clear() { Secrets().clear(); }
 
 }  // namespace TarvoGM

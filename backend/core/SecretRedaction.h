@@ -3,7 +3,8 @@
 //
 // A backend answer or a transport error may echo the request, secret key included. Every text of
 // outside origin that the client logs goes through Redact() (see OutsideLog.h), which replaces each
-// registered secret (as it is and URL-encoded) with "***".
+// registered secret (as it is and URL-encoded) with "***". The list lives in the service
+// context, so it ends with the run.
 //
 // Design decisions
 //   - A secret is replaced only where it stands as a whole token: the characters on both sides of
@@ -23,8 +24,6 @@ class SecretRedaction {
 
   static void Register(std::string_view secret);  // empty secrets are ignored
   static std::string Redact(std::string_view text);
-  static void Clear();  // tests
-
   // The matching itself, on a given list of secrets (longest first).
   static std::string RedactTokens(std::string_view text, const std::vector<std::string>& secrets);
 };

@@ -5,6 +5,7 @@
 #include "backend/core/OutsideLog.h"
 #include "backend/core/TavGmBackendSettings.h"
 #include "backend/core/TavGmInitializeResponse.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
@@ -14,6 +15,7 @@
 #include "foundation/routines/EnumeratorExtensions.h"
 #include "foundation/utils/DateTimeExtensions.h"
 #include "foundation/utils/InternetConnectionController.h"
+#include "foundation/utils/ServiceContext.h"
 
 namespace TarvoGM {
 
@@ -36,21 +38,40 @@ struct State {
   std::int64_t differenceTicks = 0;  // device UTC minus server time
   int simulatePlatform = 0;
   TavRemoteSettingsProviderPtr remoteSettings;
-  TavGm::RemoteSettingsFactory remoteSettingsFactory;
   std::shared_ptr<TavGmReporting> reporting;
-  TavGm::ReportingFactory reportingFactory;
   std::shared_ptr<TavGmLiveTune> liveTune;
-  TavGm::LiveTuneFactory liveTuneFactory;
   std::shared_ptr<TavGmPlayerProgress> playerProgress;
-  TavGm::PlayerProgressFactory playerProgressFactory;
   std::shared_ptr<engine::net::HttpRequest> inFlight;
-  // Bumped by Reset: routines and timers of an earlier generation end without touching state.
-  std::uint64_t generation = 1;
+  // Routines and timers of a state that went away end without touching the next one.
+  engine::Lifetime life;
+
+  State() = default;
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
+  ~State() {
+    if (inFlight) inFlight->Abort();
+    // Services go in reverse order of creation, the remote-settings provider last. While they go
+    // the facade already answers from a clean state, which their destructors may look at.
+    playerProgress.reset();
+    liveTune.reset();
+    reporting.reset();
+    remoteSettings.reset();
+  }
 };
 
-State& GetState() {
-  static State state;
-  return state;
+State& GetState() { return TarvoUtils::ServiceContext::Part<State>(); }
+
+// How the modules plugged themselves in: wiring, not run state, so it outlives every reset.
+struct Factories {
+  TavGm::RemoteSettingsFactory remoteSettings;
+  TavGm::ReportingFactory reporting;
+  TavGm::LiveTuneFactory liveTune;
+  TavGm::PlayerProgressFactory playerProgress;
+};
+
+Factories& InstalledFactories() {
+  static Factories factories;
+  return factories;
 }
 
 const TarvoLog::TavLog& Log() {
@@ -96,12 +117,10 @@ void LogInitializeValues(const TavGmConfig& config) {
 void RunFailureStep() {
   State& s = GetState();
   s.failedOnce = true;
-  const std::uint64_t generation = s.generation;
   TarvoCoroutine::CoroutineController::DoAfterGivenTime(
       TavGm::RetryIntervalInSeconds,
-      [generation] {
-        State& now = GetState();
-        if (now.generation == generation) TavGm::Initialize(now.config);
+      [alive = s.life.Token()] {
+        if (alive.IsAlive()) TavGm::Initialize(GetState().config);
       },
       std::nullopt, false, true);
 }
@@ -134,20 +153,22 @@ class TavGmInitializer {
     TavGm::SetStatus(Status::Failed);
   }
 
-  static engine::Routine InitializeRoutine(std::uint64_t generation) {
-    State& s = GetState();
+  // Each wait may outlive the state (a reset): the state is looked up again only while alive.
+  static engine::Routine InitializeRoutine(engine::AliveToken alive) {
+    State* s = &GetState();
     if (TavGm::IsInitialized()) {
       Log().Error("Already initialized!", "InitializeRoutine");
       co_return;
     }
-    std::shared_ptr<TavGmConfig> config = s.config;
+    std::shared_ptr<TavGmConfig> config = s->config;
     // Waits are built as named locals before co_yield: g++ 12 mis-destroys non-trivial
     // temporaries inside a co_yield expression (a shared_ptr captured there lost a reference).
     if (engine::Device::Platform() == engine::RuntimePlatform::IPhone) {
       engine::Wait advertisingId = TavGm::WaitUntilWithTimeout([config] { return config->IsAdvertisingIdReceived; }, 5.0f);
       co_yield std::move(advertisingId);
     }
-    if (s.generation != generation) co_return;
+    if (!alive.IsAlive()) co_return;
+    s = &GetState();
 
     LogInitializeValues(*config);
     bool advertiserIdSent = false;
@@ -156,14 +177,14 @@ class TavGmInitializer {
     // HttpRequest never sends chunked bodies nor the 100-continue handshake.
     auto request = engine::net::HttpRequest::Post(baseUrl + "/initialize", std::move(form));
     Log().Debug("Sending INITIALIZATION request to server: " + baseUrl);
-    if (s.failedOnce) TavGm::SetStatus(Status::RetryingToSolveConnectionProblems);
-    request->SetTimeoutSeconds(s.failedOnce ? TavGm::RetryAttemptTimeoutInSeconds : TavGm::FirstAttemptTimeoutInSeconds);
-    s.inFlight = request;
+    if (s->failedOnce) TavGm::SetStatus(Status::RetryingToSolveConnectionProblems);
+    request->SetTimeoutSeconds(s->failedOnce ? TavGm::RetryAttemptTimeoutInSeconds : TavGm::FirstAttemptTimeoutInSeconds);
+    s->inFlight = request;
     engine::net::HttpClient::Shared().Send(request);
     engine::Wait answer = engine::WaitUntil([request] { return request->IsDone(); });
     co_yield std::move(answer);
-    if (s.generation != generation) co_return;
-    s.inFlight.reset();
+    if (!alive.IsAlive()) co_return;
+    GetState().inFlight.reset();
     Log().Debug("Received initialization response.");
 
     TavGmInitializeResponse response = TavGmInitializeResponse::Read(request->StatusCode(), request->Text());
@@ -201,9 +222,10 @@ void TavGm::Create(TavGmGameSettings gameSettings) {
   }
   s.created = true;
   s.gameSettings = std::move(gameSettings);
-  if (s.reportingFactory) s.reporting = s.reportingFactory();
-  if (s.liveTuneFactory) s.liveTune = s.liveTuneFactory();
-  if (s.playerProgressFactory) s.playerProgress = s.playerProgressFactory(s.gameSettings.PersistentProgressEnabled);
+  const Factories& factories = InstalledFactories();
+  if (factories.reporting) s.reporting = factories.reporting();
+  if (factories.liveTune) s.liveTune = factories.liveTune();
+  if (factories.playerProgress) s.playerProgress = factories.playerProgress(s.gameSettings.PersistentProgressEnabled);
   // Reporting, live tune and progress, in that order, each by the factory its module installed
   // (a module that installed none is simply absent).
 }
@@ -228,12 +250,11 @@ void TavGm::Initialize(std::shared_ptr<TavGmConfig> config) {
   CountLoopbackBackendAsReachable();
   using TarvoUtils::InternetConnectionController;
   if (!InternetConnectionController::HasConnection()) SetStatus(InitializationStatus::WaitingToConnectInternet);
-  const std::uint64_t generation = s.generation;
-  InternetConnectionController::DoAfterConnectionAvailable([generation] {
-    if (GetState().generation != generation) return;
+  InternetConnectionController::DoAfterConnectionAvailable([alive = s.life.Token()] {
+    if (!alive.IsAlive()) return;
     Log().Debug("Initialization is started");
     SetStatus(InitializationStatus::Initializing);
-    TarvoCoroutine::EnumeratorExtensions::StartCoroutine(TavGmInitializer::InitializeRoutine(generation));
+    TarvoCoroutine::EnumeratorExtensions::StartCoroutine(TavGmInitializer::InitializeRoutine(alive));
   });
 }
 
@@ -307,53 +328,24 @@ void TavGm::OpenStorePage() { engine::Device::OpenUrl(StorePageUrl()); }
 
 TavRemoteSettingsProviderPtr TavGm::RemoteSettings() {
   State& s = GetState();
-  if (!s.remoteSettings && s.remoteSettingsFactory) s.remoteSettings = s.remoteSettingsFactory();
+  const RemoteSettingsFactory& factory = InstalledFactories().remoteSettings;
+  if (!s.remoteSettings && factory) s.remoteSettings = factory();
   return s.remoteSettings;
 }
 
 void TavGm::SetRemoteSettingsFactory(RemoteSettingsFactory factory) {
-  GetState().remoteSettingsFactory = std::move(factory);
+  InstalledFactories().remoteSettings = std::move(factory);
 }
 
 TavGmReporting* TavGm::Reporting() { return GetState().reporting.get(); }
 
-void TavGm::SetReportingFactory(ReportingFactory factory) { GetState().reportingFactory = std::move(factory); }
+void TavGm::SetReportingFactory(ReportingFactory factory) { InstalledFactories().reporting = std::move(factory); }
 
 TavGmLiveTune* TavGm::LiveTune() { return GetState().liveTune.get(); }
 TavGmPlayerProgress* TavGm::PlayerProgress() { return GetState().playerProgress.get(); }
-void TavGm::SetLiveTuneFactory(LiveTuneFactory factory) { GetState().liveTuneFactory = std::move(factory); }
+void TavGm::SetLiveTuneFactory(LiveTuneFactory factory) { InstalledFactories().liveTune = std::move(factory); }
 void TavGm::SetPlayerProgressFactory(PlayerProgressFactory factory) {
-  GetState().playerProgressFactory = std::move(factory);
-}
-
-void TavGm::Reset() {
-  State& s = GetState();
-  if (s.inFlight) s.inFlight->Abort();
-  const std::uint64_t generation = s.generation + 1;
-  RemoteSettingsFactory factory = std::move(s.remoteSettingsFactory);
-  TavRemoteSettingsProviderPtr provider = std::move(s.remoteSettings);
-  std::shared_ptr<TavGmReporting> reporting = std::move(s.reporting);
-  std::shared_ptr<TavGmLiveTune> liveTune = std::move(s.liveTune);
-  std::shared_ptr<TavGmPlayerProgress> playerProgress = std::move(s.playerProgress);
-  s.initialized.Clear();
-  s.statusChanged.Clear();
-  s.created = false;
-  s.gameSettings = TavGmGameSettings();
-  s.config.reset();
-  s.playerId = 0;
-  s.status = InitializationStatus::NotStarted;
-  s.failedOnce = false;
-  s.parameters = nullptr;
-  s.serverTime = DateTime();
-  s.differenceTicks = 0;
-  s.simulatePlatform = 0;
-  s.inFlight.reset();
-  s.generation = generation;
-  s.remoteSettingsFactory = std::move(factory);
-  playerProgress.reset();  // services go in reverse order of creation, once the state is clean
-  liveTune.reset();
-  reporting.reset();  // after the state is clean: its destructor may look at the facade
-  provider.reset();  // last: its destructor may look at the facade
+  InstalledFactories().playerProgress = std::move(factory);
 }
 
 void TavGm::SetStatus(InitializationStatus status) {

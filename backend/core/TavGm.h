@@ -12,7 +12,8 @@
 //   Create(gameSettings) once (the backend controller does it when it is created), then
 //   Initialize(config) on the controller's first frame. Both need a running engine::Runtime for the
 //   routines; HTTP answers arrive only while the frame loop pumps engine::net::HttpClient
-//   (HttpClient::AttachToFrameLoop). All state is process-wide and lives for the run.
+//   (HttpClient::AttachToFrameLoop). All state lives in the service context
+//   (TarvoUtils::ServiceContext) and ends with the run; the installed factories stay.
 //
 // Hooks for the other backend services
 //   - Initialized(parameters, gameSettings) fires once on success; IsInitialized() is already true
@@ -148,9 +149,6 @@ class TavGm {
   static TavGmPlayerProgress* PlayerProgress();
   static void SetLiveTuneFactory(LiveTuneFactory factory);
   static void SetPlayerProgressFactory(PlayerProgressFactory factory);
-
-  // Drops all state, subscribers and the remote-settings provider (tests and tools only).
-  static void Reset();
 
  private:
   friend class TavGmInitializer;

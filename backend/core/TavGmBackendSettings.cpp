@@ -14,6 +14,7 @@
 #include "backend/core/TavGmJson.h"
 #include "engine/core/Assets.h"
 #include "foundation/log/TavLog.h"
+#include "foundation/utils/ServiceContext.h"
 
 namespace TarvoGM {
 namespace {
@@ -28,10 +29,7 @@ struct Global {
   std::optional<std::string> trackerUrlOverride;
 };
 
-Global& GetGlobal() {
-  static Global global;
-  return global;
-}
+Global& GetGlobal() { return TarvoUtils::ServiceContext::Part<Global>(); }
 
 std::optional<std::string> ProcessEnvironment(std::string_view name) {
   const char* value = std::getenv(std::string(name).c_str());
@@ -186,10 +184,6 @@ bool TavGmBackendSettings::SetTrackerUrlOverride(std::string_view url) {
   g.trackerUrlOverride = std::string(url);
   if (g.current) g.current->TrackerUrl = *g.trackerUrlOverride;
   return true;
-}
-
-void TavGmBackendSettings::Reset() {
-  GetGlobal() = Global{};
 }
 
 // Plain http would carry the secret key readable by anyone on the way, so it is accepted only

@@ -48,8 +48,6 @@ class TavGmBackendSettings {
   static void SetCurrent(TavGmBackendSettings settings);
   // From --backend-url. False (logged) when the URL is unusable; the settings then stay as they are.
   static bool SetTrackerUrlOverride(std::string_view url);
-  // Forgets the loaded settings and the override (tests).
-  static void Reset();
 
   static bool IsValidTrackerUrl(std::string_view url);
   // True when the URL's host is a loopback address (127.x.x.x, ::1 or "localhost").

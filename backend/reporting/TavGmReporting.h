@@ -16,7 +16,7 @@
 // make the attribution, push and advertising-id sends happen once per installation.
 //
 // Life: InstallFactory() once before the backend controller is created (TavGm::Create then makes
-// the service); it lives until TavGm::Reset.
+// the service); it lives as long as the service context's run.
 //
 // Design decisions
 //   - Held by shared_ptr; retries and one-shot handlers keep weak references, so a retry that

@@ -10,6 +10,7 @@
 #include "backend/remote_settings/RemoteKeys.h"
 #include "engine/platform/SettingsStore.h"
 #include "foundation/log/TavLog.h"
+#include "foundation/utils/ServiceContext.h"
 
 namespace TarvoGM {
 namespace {
@@ -33,12 +34,12 @@ struct RemoteVariables {
 struct State {
   std::unique_ptr<RemoteVariables> remote;
   std::function<void()> pendingCallback;
+  engine::Event<Models::IDFAAuthorizationStatus> authorizationStatusChanged;
+  engine::Event<bool, bool> customUiAuthorizationInitiated;
+  engine::Event<bool, bool, int> nativeUiAuthorizationInitiated;
 };
 
-State& GetState() {
-  static State state;
-  return state;
-}
+State& GetState() { return TarvoUtils::ServiceContext::Part<State>(); }
 
 const TarvoLog::TavLog& Log() {
   static const TarvoLog::TavLog log("TavGmIDFAController", TarvoLog::DebugLevels::Debug);
@@ -56,18 +57,15 @@ bool StoredFlag(std::string_view key) { return engine::Settings().GetInt(key, 0)
 }  // namespace
 
 engine::Event<Models::IDFAAuthorizationStatus>& TavGmIDFAController::AuthorizationStatusChanged() {
-  static engine::Event<Models::IDFAAuthorizationStatus> event;
-  return event;
+  return GetState().authorizationStatusChanged;
 }
 
 engine::Event<bool, bool>& TavGmIDFAController::IDFACustomUiAuthorizationInitiated() {
-  static engine::Event<bool, bool> event;
-  return event;
+  return GetState().customUiAuthorizationInitiated;
 }
 
 engine::Event<bool, bool, int>& TavGmIDFAController::IDFANativeUiAuthorizationInitiated() {
-  static engine::Event<bool, bool, int> event;
-  return event;
+  return GetState().nativeUiAuthorizationInitiated;
 }
 
 // No prompt exists on this platform, so the status never leaves NotNecessary.
@@ -119,15 +117,6 @@ void TavGmIDFAController::TriggerRequestAuthorization(bool atStart, bool isIniti
     return;
   }
   IDFACustomUiAuthorizationInitiated().Raise(atStart, isInitial);
-}
-
-void TavGmIDFAController::Reset() {
-  State& s = GetState();
-  s.remote.reset();
-  s.pendingCallback = nullptr;
-  AuthorizationStatusChanged().Clear();
-  IDFACustomUiAuthorizationInitiated().Clear();
-  IDFANativeUiAuthorizationInitiated().Clear();
 }
 
 }  // namespace TarvoGM

@@ -44,9 +44,6 @@ class TavGmIDFAController {
   // Runs the pending callback, if any, and forgets it.
   static void ExecuteCallback();
 
-  // Forgets the pending callback, the remote variables and every subscriber (tests only).
-  static void Reset();
-
  private:
   static void Initialize();
   static void TriggerRequestAuthorization(bool atStart, bool isInitial);

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
+
 namespace engine {
 
 using HandlerId = std::uint64_t;
@@ -69,6 +71,9 @@ class Event {
     return n;
   }
 
+  // Read by Connection: an event that went first (with the state that held it) is not told.
+  AliveToken Token() const { return _life.Token(); }
+
   void Clear() {
     for (auto& slot : _slots) {
       slot.id = 0;
@@ -93,16 +98,19 @@ class Event {
   HandlerId _nextId = 1;
   int _raising = 0;
   bool _hasDead = false;
+  Lifetime _life;
 };
 
 // Unsubscribes on destruction; movable, not copyable. A component that subscribes while enabled
-// keeps one of these and resets it when disabled.
+// keeps one of these and resets it when disabled. It may outlive its event.
 class Connection {
  public:
   Connection() = default;
   template <class... Args>
   Connection(Event<Args...>& event, HandlerId id)
-      : _unsubscribe([&event, id] { event.Unsubscribe(id); }) {}
+      : _unsubscribe([&event, id, alive = event.Token()] {
+          if (alive.IsAlive()) event.Unsubscribe(id);
+        }) {}
   Connection(Connection&& other) noexcept : _unsubscribe(std::exchange(other._unsubscribe, nullptr)) {}
   Connection& operator=(Connection&& other) noexcept {
     if (this != &other) {

@@ -35,26 +35,9 @@ Runtime::~Runtime() {
   g_current = nullptr;
 }
 
-std::size_t Runtime::NextServiceIndex() {
-  static std::size_t next = 0;
-  return next++;
-}
-
-void Runtime::AddService(std::size_t index, void* object, void (*destroy)(void*)) {
-  if (index >= _serviceByIndex.size()) _serviceByIndex.resize(index + 1, nullptr);
-  _serviceByIndex[index] = object;
-  _services.push_back(ServiceSlot{index, object, destroy});
-}
-
 void Runtime::DestroyServices() {
   // Newest first: a service may use an older one while it goes (physics bodies and their world).
-  // A service made while another is destroyed joins the queue and goes too.
-  while (!_services.empty()) {
-    ServiceSlot slot = _services.back();
-    _services.pop_back();
-    _serviceByIndex[slot.index] = nullptr;
-    slot.destroy(slot.object);
-  }
+  _services.DestroyAll();
 }
 
 Runtime& Runtime::Current() {

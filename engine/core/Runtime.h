@@ -27,12 +27,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineHost.h"
+#include "engine/core/ServiceSlots.h"
 
 namespace engine {
 
@@ -126,22 +126,10 @@ class Runtime {
   // The one T of this run, made on first use with T(Runtime&) or T(). Services are destroyed
   // after the scene (components may still use them in OnDestroy), in reverse order of creation.
   template <class T>
-  T& Service() {
-    if (T* found = FindService<T>()) return *found;
-    T* made = nullptr;
-    if constexpr (std::is_constructible_v<T, Runtime&>)
-      made = new T(*this);
-    else
-      made = new T();
-    AddService(ServiceIndex<T>(), made, [](void* p) { delete static_cast<T*>(p); });
-    return *made;
-  }
+  T& Service() { return _services.Get<T>(*this); }
   // The service when it exists, without making it (for code that runs during teardown).
   template <class T>
-  T* FindService() const {
-    const std::size_t index = ServiceIndex<T>();
-    return index < _serviceByIndex.size() ? static_cast<T*>(_serviceByIndex[index]) : nullptr;
-  }
+  T* FindService() const { return _services.Find<T>(); }
 
   // --- time (read through engine::Time) ---
   struct Clock {
@@ -173,26 +161,11 @@ class Runtime {
   void Broadcast(const std::function<void(Component&)>& call);
   std::unique_ptr<GameObject> Detach(GameObject& object);
 
-  struct ServiceSlot {
-    std::size_t index;
-    void* object;
-    void (*destroy)(void*);
-  };
-  // Services are looked up on hot paths (every tween handle call), so each type gets a dense
-  // index once per process and the lookup is one vector read.
-  static std::size_t NextServiceIndex();
-  template <class T>
-  static std::size_t ServiceIndex() {
-    static const std::size_t index = NextServiceIndex();
-    return index;
-  }
-  void AddService(std::size_t index, void* object, void (*destroy)(void*));
   void DestroyServices();
 
   RuntimeOptions _options;
   Clock _clock;
-  std::vector<ServiceSlot> _services;  // creation order
-  std::vector<void*> _serviceByIndex;  // by ServiceIndex<T>(); nullptr where none was made
+  ServiceSlots _services;
   std::vector<std::unique_ptr<GameObject>> _roots;
   std::vector<Component*> _components;        // every live component, in creation order
   std::vector<Ref<Component>> _pendingStart;

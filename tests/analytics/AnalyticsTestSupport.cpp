@@ -1,3 +1,4 @@
+#include "foundation/utils/ServiceContext.h"
 #include "tests/analytics/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,7 @@ void AnalyticsTest::InitializeBackend(const gmdev_test::DevServerProcess& server
 
 void AnalyticsTest::Restart() {
   DestroyController();
-  TavGm::Reset();
+  TarvoUtils::ServiceContext::Reset();
   GameAnalyticsSdk::Shared().Reset();
   EngineAnalyticsService::Shared().Reset();
 }

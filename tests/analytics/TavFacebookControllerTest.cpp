@@ -1,5 +1,6 @@
 // The Facebook bridge: initialization, the tracking flag before the activation, pausing the game
 // while the SDK covers it.
+#include "foundation/utils/ServiceContext.h"
 #include "analytics/facebook/TavFacebookController.h"
 
 #include <gtest/gtest.h>
@@ -26,10 +27,10 @@ class TavFacebookControllerTest : public ::testing::Test {
   TavFacebookControllerTest() {
     TarvoLog::TavLog::SetIsDebugModeOn(true);
     FacebookSdk::Shared().Reset();
-    TavFacebookController::Reset();
+    TarvoUtils::ServiceContext::Reset();
   }
   ~TavFacebookControllerTest() override {
-    TavFacebookController::Reset();
+    TarvoUtils::ServiceContext::Reset();
     FacebookSdk::Shared().Reset();
     TarvoLog::TavLog::SetIsDebugModeOn(false);
   }

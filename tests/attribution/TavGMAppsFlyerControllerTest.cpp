@@ -1,4 +1,5 @@
 // The attribution bridge: starting the SDK, the conversion answer, the one backend send.
+#include "foundation/utils/ServiceContext.h"
 #include "backend/attribution/TavGMAppsFlyerController.h"
 
 #include <gtest/gtest.h>
@@ -27,14 +28,14 @@ constexpr const char* SendLine = "Sending UpdatePlayerAppsFlyerAttributes reques
 class TavGMAppsFlyerControllerTest : public backend_test::BackendTest {
  protected:
   TavGMAppsFlyerControllerTest() {
-    TarvoGM::TavGmControllerBase::Reset();
+    TarvoUtils::ServiceContext::Reset();
     AppsFlyerSdk::Shared().Reset();
     engine::Device::SetAppInfo("1.0", "com.boxwind.test");
     TavGMAppsFlyerController::DeeplinkCheckCompleted().Subscribe([this](bool hasStatus) { checks.push_back(hasStatus); });
   }
   ~TavGMAppsFlyerControllerTest() override {
     TavGMAppsFlyerController::DeeplinkCheckCompleted().Clear();
-    TarvoGM::TavGmControllerBase::Reset();
+    TarvoUtils::ServiceContext::Reset();
     AppsFlyerSdk::Shared().Reset();
   }
 

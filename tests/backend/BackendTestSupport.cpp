@@ -1,3 +1,4 @@
+#include "foundation/utils/ServiceContext.h"
 #include "tests/backend/BackendTestSupport.h"
 
 #include <cmath>
@@ -18,8 +19,7 @@ using TarvoGM::TavGm;
 BackendTest::BackendTest() {
   _previousSettings = engine::SetSettings(engine::SettingsStore::OpenInMemory());
   TarvoLog::TavLog::SetIsDebugModeOn(true);
-  TavGm::Reset();
-  TarvoGM::TavGmBackendSettings::Reset();
+  TarvoUtils::ServiceContext::Reset();
   TarvoGM::TavGmConfig::SetAdvertisingIdSource(nullptr);
   engine::net::HttpClient::AttachToFrameLoop(runtime);
   TarvoUtils::InternetConnectionController::Initialize();
@@ -32,8 +32,7 @@ BackendTest::~BackendTest() {
   // The secret key travels only in the request form; no log line of any test may show it.
   for (const auto& [channel, line] : logs.lines)
     EXPECT_EQ(line.find(DevSecret), std::string::npos) << "secret key in a log line: " << line;
-  TavGm::Reset();
-  TarvoGM::TavGmBackendSettings::Reset();
+  TarvoUtils::ServiceContext::Reset();
   TarvoGM::TavGmConfig::SetAdvertisingIdSource(nullptr);
   TarvoUtils::InternetConnectionController::SetReachabilitySource(nullptr);
   TarvoLog::TavLog::SetIsDebugModeOn(false);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "backend/core/SecretRedaction.h"
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -88,6 +89,9 @@ TEST_F(RunIsolationTest, NothingOfTheFirstRunReachesTheSecond) {
     ASSERT_TRUE(engine::EventSystem::IsPointerOverGameObject(0));
     ASSERT_EQ(target.ups, 0);
 
+    TarvoGM::SecretRedaction::Register("first-run-secret");
+    ASSERT_EQ(TarvoGM::SecretRedaction::Redact("key=first-run-secret"), "key=***");
+
     WriteMaterial("[1, 0, 0, 1]");
     ASSERT_EQ(engine::Material::Load("Materials/Paint", nullptr)->GetColor(), glm::vec4(1, 0, 0, 1));
   }
@@ -111,6 +115,9 @@ TEST_F(RunIsolationTest, NothingOfTheFirstRunReachesTheSecond) {
   second.Step(0.016);
   EXPECT_EQ(target.ups, 0);
   EXPECT_EQ(target.clicks, 0);
+
+  // The registered secret: the second run has its own list.
+  EXPECT_EQ(TarvoGM::SecretRedaction::Redact("key=first-run-secret"), "key=first-run-secret");
 
   // The cached asset: the second run reads the file again.
   WriteMaterial("[0, 0, 1, 1]");

@@ -6,6 +6,7 @@
 #include "backend/core/OutsideLog.h"
 #include "backend/core/SecretRedaction.h"
 #include "foundation/log/TavLog.h"
+#include "foundation/utils/ServiceContext.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -14,9 +15,9 @@ using TarvoGM::OutsideLog;
 using TarvoGM::SecretRedaction;
 
 struct SecretRedactionTest : ::testing::Test {
-  SecretRedactionTest() { SecretRedaction::Clear(); }
+  SecretRedactionTest() { TarvoUtils::ServiceContext::Reset(); }
   ~SecretRedactionTest() override {
-    SecretRedaction::Clear();
+    TarvoUtils::ServiceContext::Reset();
     TarvoLog::TavLog::SetIsDebugModeOn(false);
   }
 };
@@ -43,7 +44,7 @@ TEST_F(SecretRedactionTest, ASecretGoesOnlyWhereItStandsAsAWholeToken) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.secret) + " in " + c.text);
-    SecretRedaction::Clear();
+    TarvoUtils::ServiceContext::Reset();
     SecretRedaction::Register(c.secret);
     EXPECT_EQ(SecretRedaction::Redact(c.text), c.redacted);
   }

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/core/TavGmBackendSettings.h"
 #include "foundation/log/TavLog.h"
 #include "tests/support/LogCapture.h"
@@ -18,7 +19,7 @@ class TavGmBackendSettingsTest : public ::testing::Test {
  protected:
   TavGmBackendSettingsTest() { TarvoLog::TavLog::SetIsDebugModeOn(true); }
   ~TavGmBackendSettingsTest() override {
-    TavGmBackendSettings::Reset();
+    TarvoUtils::ServiceContext::Reset();
     TarvoLog::TavLog::SetIsDebugModeOn(false);
     std::remove(_path.c_str());
   }

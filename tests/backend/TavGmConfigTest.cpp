@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "engine/platform/Device.h"
@@ -21,7 +22,7 @@ class TavGmConfigTest : public ::testing::Test {
   }
   ~TavGmConfigTest() override {
     TavGmConfig::SetAdvertisingIdSource(nullptr);
-    TarvoGM::TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     TarvoLog::TavLog::SetIsDebugModeOn(false);
     engine::Device::SetAppInfo(_appVersion, _bundleId);
     engine::SetSettings(std::move(_previous));

@@ -2,6 +2,7 @@
 // slow time-out cases can run in parallel (ctest -j).
 #include <gtest/gtest.h>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "engine/platform/SettingsStore.h"
@@ -94,7 +95,7 @@ TEST_F(TavGmRegistrationTest, RegistersStoresThePlayerIdAndOverlaysTheGameSettin
 
   // The same device registers as the same player in the next run.
   const std::int64_t firstId = TavGm::PlayerId();
-  TavGm::Reset();
+  TarvoUtils::ServiceContext::Reset();
   StartClient(server);
   ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10));
   EXPECT_EQ(TavGm::PlayerId(), firstId);
@@ -155,7 +156,7 @@ TEST_F(TavGmRegistrationTest, ServerReturnCodeDecidesTheOutcome) {
   };
   for (const Case c : {Case{"3", false}, Case{"\"0\"", true}}) {
     statusChanges.clear();
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     TavGm::StatusChanged().Subscribe([this](Status s) { statusChanges.push_back({s, Now()}); });
     gmdev_test::DevServerProcess server({"--code", std::string("initialize:1:") + c.code});
     StartClient(server);
@@ -186,7 +187,7 @@ TEST_F(TavGmRegistrationTest, UnparsableBodyIsLoggedAndRetried) {
 
 TEST_F(TavGmRegistrationTest, AdvertiserIdIsSentOnlyWhenOneIsStored) {
   for (const char* answered : {"", "ad-0042"}) {
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::Settings().DeleteAll();
     TarvoGM::TavGmConfig::SetAdvertisingIdSource(
         [answered](const TarvoGM::TavGmConfig::AdvertisingIdCallback& answer) { answer(answered, true, ""); });

@@ -1,3 +1,4 @@
+#include "foundation/utils/ServiceContext.h"
 #include "tests/backend_controller/ControllerTestSupport.h"
 
 #include <unistd.h>
@@ -14,14 +15,14 @@
 namespace controller_test {
 
 ControllerTest::ControllerTest() {
-  TavGmControllerBase::Reset();
+  TarvoUtils::ServiceContext::Reset();
   engine::Screen::SetSize(ScreenWidth, ScreenHeight);
   engine::Screen::SetResolution(ScreenWidth, ScreenHeight);
   engine::Device::SetAppInfo(AppVersion, "com.boxwind.test");
 }
 
 ControllerTest::~ControllerTest() {
-  TavGmControllerBase::Reset();
+  TarvoUtils::ServiceContext::Reset();
   for (const std::string& file : _files) std::remove(file.c_str());
 }
 

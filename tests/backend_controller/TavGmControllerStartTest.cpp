@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmBackendSettings.h"
 #include "backend/remote_settings/RemoteBool.h"
@@ -102,8 +103,7 @@ TEST_F(StartTest, MinimumClientVersionAboveTheAppsRaisesUpdateRequiredOnce) {
   };
   for (const Case& c : std::vector<Case>{{1.5f, 1}, {1.4f, 0}}) {
     SCOPED_TRACE("minimum " + std::to_string(c.minClientVersion));
-    TavGm::Reset();
-    TavGmControllerBase::Reset();
+    TarvoUtils::ServiceContext::Reset();
     gmdev_test::DevServerProcess server({"--settings", SettingsFile({}, c.minClientVersion)});
     ASSERT_TRUE(server.IsListening());
     UseTrackerUrl(TrackerUrlOf(server));

@@ -2,6 +2,7 @@
 // stops listening when it is destroyed.
 #include <gtest/gtest.h>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/controller/TavGmControllerBase.h"
 #include "backend/core/TavGm.h"
 #include "backend/live_tune/TavGmLiveTune.h"
@@ -19,14 +20,14 @@ class TavGmControllerLiveTuneTest : public BackendTest {
  protected:
   TavGmControllerLiveTuneTest() {
     TarvoGM::TavGmLiveTune::InstallFactory();
-    TavGmControllerBase::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::Screen::SetSize(900, 1800);
     engine::Screen::SetResolution(900, 1800);
   }
   ~TavGmControllerLiveTuneTest() override {
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     TavGm::SetLiveTuneFactory(nullptr);
-    TavGmControllerBase::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::Screen::SetResolution(900, 1800);
   }
 };

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <tuple>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "backend/live_tune/TavGmLiveTune.h"
@@ -38,7 +39,7 @@ class TavGmLiveTuneTest : public BackendTest {
 
   TavGmLiveTuneTest() { TavGmLiveTune::InstallFactory(); }
   ~TavGmLiveTuneTest() override {
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     TavGm::SetLiveTuneFactory(nullptr);
     engine::Time::SetTargetFrameRate(-1);
   }
@@ -111,7 +112,7 @@ TEST_F(TavGmLiveTuneTest, LevelComesFromStorageThenBackendThenQuickTune) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::Settings().DeleteAll();
     logs.lines.clear();
     applied.clear();

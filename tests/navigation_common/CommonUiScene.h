@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/controller/TavGmControllerBase.h"
 #include "backend/core/TavGm.h"
 #include "backend/tracking/TavGmIDFAController.h"
@@ -39,9 +40,7 @@ inline const glm::vec4 kGlowColor{0.2f, 0.8f, 0.4f, 0.7f};
 
 struct CommonUiScene : ::testing::Test {
   CommonUiScene() {
-    TarvoGM::TavGm::Reset();
-    TarvoGM::TavGmControllerBase::Reset();
-    TarvoGM::TavGmIDFAController::Reset();
+    TarvoUtils::ServiceContext::Reset();
     _previousStore = engine::SetSettings(engine::SettingsStore::OpenInMemory());
     TarvoLog::TavLog::SetIsDebugModeOn(true);
 
@@ -73,9 +72,7 @@ struct CommonUiScene : ::testing::Test {
   }
   ~CommonUiScene() override {
     TarvoLog::TavLog::SetIsDebugModeOn(false);
-    TarvoGM::TavGmIDFAController::Reset();
-    TarvoGM::TavGmControllerBase::Reset();
-    TarvoGM::TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::SetSettings(std::move(_previousStore));
   }
 

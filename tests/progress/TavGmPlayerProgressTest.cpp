@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/controller/TavGmControllerBase.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
@@ -23,9 +24,9 @@ class TavGmPlayerProgressTest : public BackendTest {
  protected:
   TavGmPlayerProgressTest() { TavGmPlayerProgress::InstallFactory(); }
   ~TavGmPlayerProgressTest() override {
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     TavGm::SetPlayerProgressFactory(nullptr);
-    TarvoGM::TavGmControllerBase::Reset();
+    TarvoUtils::ServiceContext::Reset();
   }
 
   static void CreateFacade(bool persistent = false) {
@@ -194,7 +195,7 @@ TEST_F(TavGmPlayerProgressTest, RejectedOrUnreadableAnswersKeepTheBatchForARetry
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(i);
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::Settings().DeleteAll();
     logs.lines.clear();
     gmdev_test::DevServerProcess server;
@@ -290,7 +291,7 @@ TEST_F(TavGmPlayerProgressTest, PersistentStepContinuesAfterTheApplicationWasKil
   const json stored = json::parse(engine::Settings().GetString(TavGmPlayerProgress::NonFinalizedPlayerProgressKey));
   EXPECT_EQ(stored, (json{{"keys", {"L001"}}, {"values", {Step("L001", 0, 7, 0)}}}));
 
-  TavGm::Reset();  // killed while in the background
+  TarvoUtils::ServiceContext::Reset();  // killed while in the background
   runtime.Step(500.0);
   CreateFacade(/*persistent=*/true);
   ASSERT_EQ(Progress().NonFinalized().count("L001"), 1u);

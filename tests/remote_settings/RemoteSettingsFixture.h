@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/core/TavGm.h"
 #include "backend/remote_settings/TavGmRemoteSettings.h"
 #include "engine/core/Runtime.h"
@@ -23,13 +24,13 @@ using TarvoGM::RemoteSettings::TavRemoteSettingsProvider;
 
 struct RemoteSettingsFixture : ::testing::Test {
   RemoteSettingsFixture() {
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     _previousStore = engine::SetSettings(engine::SettingsStore::OpenInMemory());
     TarvoLog::TavLog::SetIsDebugModeOn(true);
   }
   ~RemoteSettingsFixture() override {
     TarvoLog::TavLog::SetIsDebugModeOn(false);
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::SetSettings(std::move(_previousStore));
   }
 

@@ -1,3 +1,4 @@
+#include "foundation/utils/ServiceContext.h"
 #include "backend/remote_settings/RemoteVariable.h"
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_F(RemoteVariableTest, VariablesAndProviderMayGoInEitherOrder) {
   }  // unsubscribed: the next receipt must not reach it
   BackendAnswersWithSettings(R"({"count": 4})");
   EXPECT_EQ(early->Value(), 4);
-  TavGm::Reset();  // the provider goes first
+  TarvoUtils::ServiceContext::Reset();  // the provider goes first
   early.reset();
   SUCCEED();
 }

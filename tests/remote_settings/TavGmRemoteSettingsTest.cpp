@@ -1,3 +1,4 @@
+#include "foundation/utils/ServiceContext.h"
 #include "backend/remote_settings/TavGmRemoteSettings.h"
 
 #include <gtest/gtest.h>
@@ -139,7 +140,7 @@ TEST_F(TavGmRemoteSettingsTest, OfflineStartWithoutAUsableCopyBecomesUsableWithD
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     engine::Settings().DeleteAll();
     c.store();
     const auto storedBefore = engine::Settings().Entries();
@@ -171,7 +172,7 @@ TEST_F(TavGmRemoteSettingsTest, AnswerWithoutAUsableSetStillMakesTheProviderUsab
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TavGm::Reset();
+    TarvoUtils::ServiceContext::Reset();
     logs.lines.clear();
     engine::Settings().SetString("settings", R"({"kept": 1})");
     TavRemoteSettingsProvider& p = Provider();
@@ -192,7 +193,6 @@ TEST_F(TavGmRemoteSettingsTest, AnEchoedRequestInTheSettingsIsLoggedWithoutTheSe
   TarvoGM::SecretRedaction::Register(Secret);
   Provider();
   BackendAnswersWithSettings(std::string("clientApiVersion=3&secretKey=") + Secret + "&gameId=1");
-  TarvoGM::SecretRedaction::Clear();
   ASSERT_TRUE(logs.Contains("Remote settings are NOT a JSON object"));
   EXPECT_TRUE(logs.Contains("secretKey=***&gameId=1"));
   for (const auto& [channel, line] : logs.lines) EXPECT_EQ(line.find(Secret), std::string::npos) << line;

@@ -1,4 +1,5 @@
 // Tracking authorization on a platform without the permission prompt.
+#include "foundation/utils/ServiceContext.h"
 #include "backend/tracking/TavGmIDFAController.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,12 @@ constexpr const char* NotNeededLine = "Request Authorization is ONLY avaliable i
 
 struct TavGmIDFAControllerTest : remote_settings_test::RemoteSettingsFixture {
   TavGmIDFAControllerTest() {
-    TavGmIDFAController::Reset();
+    TarvoUtils::ServiceContext::Reset();
     TavGmIDFAController::AuthorizationStatusChanged().Subscribe([this](IDFAAuthorizationStatus) { ++events; });
     TavGmIDFAController::IDFACustomUiAuthorizationInitiated().Subscribe([this](bool, bool) { ++events; });
     TavGmIDFAController::IDFANativeUiAuthorizationInitiated().Subscribe([this](bool, bool, int) { ++events; });
   }
-  ~TavGmIDFAControllerTest() override { TavGmIDFAController::Reset(); }
+  ~TavGmIDFAControllerTest() override { TarvoUtils::ServiceContext::Reset(); }
 
   int events = 0;  // raises of any of the three events; none is expected without a prompt
 };

@@ -2,6 +2,7 @@
 // allows it.
 #include <gtest/gtest.h>
 
+#include "foundation/utils/ServiceContext.h"
 #include "backend/tracking/TavGmIDFAController.h"
 #include "engine/platform/SettingsStore.h"
 #include "tests/backend_controller/ControllerTestSupport.h"
@@ -17,8 +18,8 @@ struct ReadyCase {
 
 class TrackingOnReadyTest : public controller_test::ControllerTest, public ::testing::WithParamInterface<ReadyCase> {
  protected:
-  TrackingOnReadyTest() { TarvoGM::TavGmIDFAController::Reset(); }
-  ~TrackingOnReadyTest() override { TarvoGM::TavGmIDFAController::Reset(); }
+  TrackingOnReadyTest() { TarvoUtils::ServiceContext::Reset(); }
+  ~TrackingOnReadyTest() override { TarvoUtils::ServiceContext::Reset(); }
 };
 
 TEST_P(TrackingOnReadyTest, ReadyControllerAsksOnlyWhenTheRemoteSwitchIsOn) {
