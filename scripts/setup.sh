@@ -2,7 +2,8 @@
 # One entry point for players, developers and CI.
 #   scripts/setup.sh play [game flags]   install what is missing, build, start the dev backend and the game
 #   scripts/setup.sh test                install, build with warnings as errors, run every test (plain,
-#                                        then under ASan+UBSan), then run each fuzz target for a bounded time
+#                                        then each test binary whole and shuffled, then under ASan+UBSan),
+#                                        then run each fuzz target for a bounded time
 #   scripts/setup.sh build               install and build build/ only
 #   scripts/setup.sh bench               install, build and run the benchmarks
 set -euo pipefail
@@ -41,6 +42,18 @@ run_tests() { # dir
   ctest --test-dir "$ROOT/$1" --output-on-failure -j "$JOBS" --timeout 300
 }
 
+# ctest runs each case in a process of its own, which hides state that one case leaves to the
+# next; each test binary is therefore also run whole, in a shuffled order. The seed changes from
+# run to run (BW_SHUFFLE_SEED repeats one) and is printed with any failure.
+run_shuffled() { # dir
+  local seed=${BW_SHUFFLE_SEED:-$(( $(date +%s) % 99991 + 1 ))}
+  echo "tests: each test binary whole, shuffled with seed $seed"
+  find "$ROOT/$1/tests" -maxdepth 1 -name '*_tests' -type f -executable -print0 |
+    xargs -0 -P "$JOBS" -I{} sh -c \
+      '"$1" --gtest_shuffle --gtest_random_seed="$2" --gtest_brief=1 >"$1.shuffled.log" 2>&1 \
+         || { tail -40 "$1.shuffled.log"; echo "tests: $1 failed shuffled with seed $2" >&2; exit 1; }' _ {} "$seed"
+}
+
 run_fuzzers() {
   BW_TARGET=fuzz_all configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 -DBW_FUZZ=ON -DBW_WERROR=ON
@@ -70,6 +83,7 @@ case "$cmd" in
     install_missing
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
     run_tests build
+    run_shuffled build
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DBW_WERROR=ON -DBW_SANITIZE=ON -DBW_BENCH=OFF
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     run_fuzzers ;;
