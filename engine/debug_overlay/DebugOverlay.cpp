@@ -9,6 +9,7 @@
 
 #include "engine/debug_console/DebugConsole.h"
 #include "engine/debug_overlay/DebugOptionWidget.h"
+#include "engine/render/detail/Gl.h"
 #include "engine/window/Presentation.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ std::unique_ptr<DebugOverlay> DebugOverlay::Attach(Presentation& presentation, D
   ImGui::StyleColorsDark();
   LoadFont(window.DrawableHeight());
   self->_sdlBackend = ImGui_ImplSDL2_InitForOpenGL(window.Handle(), SDL_GL_GetCurrentContext());
-  self->_glBackend = self->_sdlBackend && ImGui_ImplOpenGL3_Init("#version 330 core");
+  self->_glBackend = self->_sdlBackend && ImGui_ImplOpenGL3_Init(detail::GlslVersionName);
   if (!self->_glBackend) {
     *error = "Dear ImGui cannot draw in this window's OpenGL context";
     return nullptr;  // the destructor undoes what was set up

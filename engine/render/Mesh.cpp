@@ -6,13 +6,13 @@
 #include <sstream>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AssetCache.h"
 #include "engine/core/Assets.h"
 #include "engine/render/MeshPrimitives.h"
+#include "engine/render/detail/Gl.h"
 #include "engine/render/detail/GlContext.h"
 
 namespace engine {

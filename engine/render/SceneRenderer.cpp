@@ -2,7 +2,6 @@
 
 #include <cstddef>
 
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/Log.h"
@@ -12,13 +11,13 @@
 #include "engine/render/Screen.h"
 #include "engine/render/Texture.h"
 #include "engine/render/detail/Draw2DList.h"
+#include "engine/render/detail/Gl.h"
 #include "engine/render/detail/GlProgram.h"
 
 namespace engine {
 namespace {
 
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_model0;
@@ -43,8 +42,7 @@ void main() {
   gl_Position = u_viewProjection * model * vec4(a_position, 1.0);
 })";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
-in vec3 v_normal;
+constexpr const char* kMeshFragment = R"(in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
@@ -64,16 +62,14 @@ void main() {
 })";
 
 // One triangle that covers the screen; the fragment finds its view direction.
-constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+constexpr const char* kSkyVertex = R"(out vec2 v_ndc;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
   v_ndc = p;
   gl_Position = vec4(p, 1.0, 1.0);
 })";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-in vec2 v_ndc;
+constexpr const char* kSkyFragment = R"(in vec2 v_ndc;
 uniform mat4 u_inverseViewProjection;
 uniform vec4 u_top;
 uniform vec4 u_horizon;
@@ -90,8 +86,7 @@ void main() {
   o_color.a = 1.0;
 })";
 
-constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
+constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform vec2 u_screen;
@@ -103,8 +98,7 @@ void main() {
   gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
 })";
 
-constexpr const char* kUiFragment = R"(#version 330 core
-in vec2 v_uv;
+constexpr const char* kUiFragment = R"(in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
 out vec4 o_color;

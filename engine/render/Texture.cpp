@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <unordered_map>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <stb_image.h>
 
 #include "engine/core/AssetCache.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/render/detail/Gl.h"
 #include "engine/render/detail/GlContext.h"
 
 namespace engine {

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include "engine/render/detail/Gl.h"
 #include "engine/render/detail/GlContext.h"
 
 namespace engine::detail {
@@ -22,7 +22,8 @@ std::string InfoLog(GLuint object, bool program) {
 
 GLuint Compile(GLenum kind, const char* source, std::string* error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const char* parts[] = {ShaderVersionLine, source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
