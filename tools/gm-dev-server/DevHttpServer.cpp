@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "tools/gm-dev-server/TrackerCors.h"
+
 namespace gmdev {
 namespace {
 
@@ -16,13 +18,14 @@ struct Exchange {
   bool tooLarge = false;
 };
 
-MHD_Result Send(MHD_Connection* connection, const HttpReply& reply) {
+MHD_Result Send(MHD_Connection* connection, const HttpReply& reply, const TrackerCors::Headers& extra = {}) {
   MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()),
                                                            MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
   bool isJson = !reply.body.empty() && (reply.body.front() == '{' || reply.body.front() == '[');
   const char* type = isJson ? "application/json" : "text/plain";
   MHD_add_response_header(response, "Content-Type", reply.contentType.empty() ? type : reply.contentType.c_str());
+  for (const auto& [name, value] : extra) MHD_add_response_header(response, name.c_str(), value.c_str());
   MHD_Result result = MHD_queue_response(connection, reply.status, response);
   MHD_destroy_response(response);
   return result;
@@ -53,7 +56,9 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
   }
   DevRequest request{method, url, std::move(exchange->body), Header(connection, MHD_HTTP_HEADER_HOST),
                      Header(connection, "Origin"), Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE)};
-  return Send(connection, server->GetHandler()(request));
+  TrackerCors::Headers cors = TrackerCors::HeadersFor(request);
+  if (TrackerCors::IsPreflight(request)) return Send(connection, {cors.empty() ? 403u : 204u, ""}, cors);
+  return Send(connection, server->GetHandler()(request), cors);
 }
 
 void OnCompleted(void*, MHD_Connection*, void** state, MHD_RequestTerminationCode) {
