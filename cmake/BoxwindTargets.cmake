@@ -9,6 +9,10 @@ include(BoxwindPackage)
 add_library(bw_settings INTERFACE)
 target_compile_options(bw_settings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)  # clang 14 does not know the =local form
+if(BW_WEB)
+  # EM_ASM blocks name their arguments $0, $1, ..., which -Wpedantic flags.
+  target_compile_options(bw_settings INTERFACE -Wno-dollar-in-identifier-extension)
+endif()
 if(BW_WERROR)
   target_compile_options(bw_settings INTERFACE -Werror)
 endif()

@@ -6,6 +6,9 @@
 #                                        then run each fuzz target for a bounded time
 #   scripts/setup.sh build               install and build build/ only
 #   scripts/setup.sh bench               install, build and run the benchmarks
+#   scripts/setup.sh web                 install emscripten, build the web libraries once into .web-deps/
+#                                        from Debian's sources, then build the game into build-web/
+#   scripts/setup.sh web-play            build-web/ and the dev backend on loopback; prints the URL
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -18,6 +21,20 @@ PACKAGES=(cmake ninja-build g++ clang-14 pkg-config git ca-certificates
   libgl1-mesa-dri libegl1 xvfb xauth curl python3 libjs-chart.js)
 # The console's end-to-end test drives a real browser; players and builders do not need one.
 TEST_PACKAGES=(chromium)
+# The web build: the compiler, and what `apt-get source` and SQLite's amalgamation step need.
+WEB_PACKAGES=(emscripten dpkg-dev tcl)
+
+# `apt-get source` needs a deb-src entry for the same archive as the deb entries.
+add_debian_sources() {
+  local list=/etc/apt/sources.list.d/debian-src.sources
+  grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && return 0
+  grep -qs '^deb-src' /etc/apt/sources.list && return 0
+  local sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  sed -n '/^Types: deb$/,/^$/p' /etc/apt/sources.list.d/debian.sources | sed 's/^Types: deb$/Types: deb-src/' \
+    | $sudo tee "$list" >/dev/null
+  $sudo apt-get update -qq
+}
 
 install_missing() {
   local missing=()
@@ -92,5 +109,13 @@ case "$cmd" in
     # A separate tree: benchmarks need Release, the everyday build keeps its debug information.
     configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
     for b in "$ROOT"/build-release/bench/*; do if [ -f "$b" ] && [ -x "$b" ]; then "$b" "$@"; fi; done ;;
-  *) echo "usage: scripts/setup.sh play|test|build|bench" >&2; exit 2 ;;
+  web)
+    PACKAGES+=("${WEB_PACKAGES[@]}")
+    install_missing
+    add_debian_sources
+    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo  # gm-dev-server, for web-play
+    "$ROOT/scripts/web-build.sh" "$JOBS" ;;
+  web-play)
+    "$ROOT/scripts/web-play.sh" "$@" ;;
+  *) echo "usage: scripts/setup.sh play|test|build|bench|web|web-play" >&2; exit 2 ;;
 esac

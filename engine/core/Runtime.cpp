@@ -5,6 +5,10 @@
 #include <stdexcept>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -255,6 +259,24 @@ void Runtime::StepFrames(int frames, double realSeconds) {
   for (int i = 0; i < frames; ++i) Step(realSeconds);
 }
 
+#ifdef __EMSCRIPTEN__
+// A page must hand the thread back to the browser after every frame, so the browser calls each
+// frame on its display refresh instead. Run() does not return: emscripten unwinds the caller's
+// stack, so whatever the frames use lives on the heap. A page is never quit, only hidden, which
+// pauses the application (and saves); the quit path therefore never runs here.
+void Runtime::Run(double /*quitAfterSeconds*/) {
+  static double last = 0;
+  last = RealtimeSinceStartup();
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto& runtime = *static_cast<Runtime*>(self);
+        const double now = runtime.RealtimeSinceStartup();
+        runtime.Step(now - last);
+        last = now;
+      },
+      this, 0, 1);
+}
+#else
 void Runtime::Run(double quitAfterSeconds) {
   const double start = RealtimeSinceStartup();
   double last = start;
@@ -281,6 +303,7 @@ void Runtime::Run(double quitAfterSeconds) {
   }
   RunQuitPath();
 }
+#endif
 
 void Runtime::Quit() { _quitRequested = true; }
 

@@ -1,5 +1,9 @@
 #include "engine/platform/SettingsStore.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/BrowserStorage.h"
+#endif
+
 #include <algorithm>
 #include <ctime>
 #include <system_error>
@@ -231,6 +235,10 @@ bool SettingsStore::Save() {
   }
   _pending.clear();
   _deleteAllPending = false;
+#ifdef __EMSCRIPTEN__
+  // The commit went to the in-memory file system; only the flush makes it reach IndexedDB.
+  if (_persistent) BrowserStorage::Flush();
+#endif
   return true;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
@@ -11,12 +10,16 @@
 #include "engine/render/BackKey.h"
 #include "engine/render/PointerInput.h"
 #include "engine/render/Screen.h"
+#include "engine/render/detail/Gl.h"
 #include "engine/render/detail/GlContext.h"
 
 namespace engine {
 namespace {
 
 bool HasDisplay() {
+#ifdef __EMSCRIPTEN__
+  return true;  // the page's canvas
+#endif
   const char* x = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x != nullptr && *x != '\0') || (wayland != nullptr && *wayland != '\0');
@@ -32,6 +35,21 @@ glm::vec2 ToScreen(SDL_Window* window, float x, float y) {
 
 double Now() { return Runtime::Exists() ? Time::RealtimeSinceStartup() : 0.0; }
 
+#ifdef __EMSCRIPTEN__
+// A hidden page gets no more frames, so a pause handled in the next frame would come only when
+// the page is shown again: the save on pause would be too late. SDL calls an event watch while
+// it queues the event, inside the browser's visibilitychange handler, so the pause (and its save)
+// happens before the page goes to sleep.
+int PauseWithThePage(void* /*unused*/, SDL_Event* event) {
+  if (event->type != SDL_WINDOWEVENT || !Runtime::Exists()) return 0;
+  Runtime& runtime = Runtime::Current();
+  const Uint8 kind = event->window.event;
+  if (kind == SDL_WINDOWEVENT_HIDDEN && !runtime.IsApplicationPaused()) runtime.SetApplicationPaused(true);
+  if (kind == SDL_WINDOWEVENT_SHOWN && runtime.IsApplicationPaused()) runtime.SetApplicationPaused(false);
+  return 0;
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* error) {
@@ -43,9 +61,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     return nullptr;
   }
   std::unique_ptr<Window> self(new Window());
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, detail::GlContextMajor);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, detail::GlContextMinor);
+#ifdef __EMSCRIPTEN__
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -60,7 +82,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   }
   self->_context = SDL_GL_CreateContext(self->_window);
   if (self->_context == nullptr) {
-    *error = fmt::format("No OpenGL 3.3 core context: {}", SDL_GetError());
+    *error = fmt::format("No {} context: {}", detail::GlContextName, SDL_GetError());
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_MakeCurrent(self->_window, self->_context);
@@ -71,12 +93,18 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   float dpi = 0;
   if (SDL_GetDisplayDPI(0, &dpi, nullptr, nullptr) == 0 && dpi > 0) Screen::SetDpi(dpi);
   Screen::SetSize(self->DrawableWidth(), self->DrawableHeight());
+#ifdef __EMSCRIPTEN__
+  SDL_AddEventWatch(PauseWithThePage, nullptr);
+#endif
   log::Info(fmt::format("Window {}x{} on SDL's {} driver, OpenGL {}", self->DrawableWidth(), self->DrawableHeight(),
                         SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION))));
   return self;
 }
 
 Window::~Window() {
+#ifdef __EMSCRIPTEN__
+  SDL_DelEventWatch(PauseWithThePage, nullptr);
+#endif
   if (_context != nullptr) {
     if (detail::GlContextGeneration() == _generation) detail::SetGlContextGeneration(0);
     SDL_GL_DeleteContext(_context);
