@@ -273,6 +273,7 @@ void Runtime::Run(double /*quitAfterSeconds*/) {
         const double now = runtime.RealtimeSinceStartup();
         runtime.Step(now - last);
         last = now;
+        if (runtime._pacer) runtime._pacer(now);  // draws; the browser itself paces the frames
       },
       this, 0, 1);
 }

@@ -53,6 +53,11 @@ void Presentation::RenderNow() {
 }
 
 void Presentation::Pace(double frameStartSeconds) const {
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame on its display refresh; a wait here would only block the page.
+  (void)frameStartSeconds;
+  return;
+#endif
   const int target = Time::TargetFrameRate();
   const int fps = target > 0 ? target : 60;
   // With vsync the swap has usually waited already; the slightly shorter budget then never

@@ -25,13 +25,14 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-struct SharedClientOnRuntimeClock {
-  ~SharedClientOnRuntimeClock() { HttpClient::Shared().SetClock({}); }
-};
 
 }  // namespace
 
 HttpClient::HttpClient(Clock clock) : _clock(std::move(clock)) {}
+
+HttpClient::HttpClient(engine::Runtime& runtime) : HttpClient([&runtime] { return runtime.GetClock().unscaledTime; }) {
+  runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [this] { Update(); });
+}
 
 HttpClient::~HttpClient() {
   auto inFlight = std::move(_inFlight);
@@ -39,10 +40,7 @@ HttpClient::~HttpClient() {
   for (auto& [raw, entry] : inFlight) raw->Fail("Request aborted: HTTP client shut down", false);
 }
 
-HttpClient& HttpClient::Shared() {
-  static HttpClient client;
-  return client;
-}
+HttpClient& HttpClient::Shared() { return engine::Runtime::Current().Service<HttpClient>(); }
 
 bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
   if (request->IsSent()) {
@@ -57,11 +55,7 @@ bool HttpClient::Send(const std::shared_ptr<HttpRequest>& request) {
   return true;
 }
 
-engine::HandlerId HttpClient::AttachToFrameLoop(engine::Runtime& runtime) {
-  Shared().SetClock([&runtime] { return runtime.GetClock().unscaledTime; });
-  runtime.Service<SharedClientOnRuntimeClock>();
-  return runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [] { Shared().Update(); });
-}
+HttpClient& HttpClient::AttachToFrameLoop(engine::Runtime& runtime) { return runtime.Service<HttpClient>(); }
 
 void HttpClient::SetClock(Clock clock) {
   const double before = Now();
@@ -84,6 +78,14 @@ void HttpClient::Update() {
 // A page cannot wait for the network inside a frame, so answers cannot be settled; the browser
 // build never runs on the fixed-step clock.
 void HttpClient::Settle() {}
+
+// Nor can it block until the answers are in: the browser delivers them only between frames.
+// What is done by now is completed; the rest is still in flight (a page is not quit anyway).
+std::size_t HttpClient::Flush(double /*maxRealSeconds*/) {
+  CompleteFinished();
+  EndOverdue();
+  return _inFlight.size();
+}
 
 void HttpClient::CompleteFinished() {
   std::vector<HttpRequest*> finished;
