@@ -280,8 +280,9 @@ void TavGmLiveTune::SetQualitySetting(int qualitySetting) {
 }
 
 void TavGmLiveTune::ApplyQualitySetting(int qualitySetting) {
-  // The engine has no vertical-sync switch of its own here; the target rate alone paces frames.
+  // Vsync off, so the target rate alone paces the frames the tuning measures.
   engine::Time::SetTargetFrameRate(_targetFps);
+  engine::Time::SetVSyncCount(0);
   _qualitySettingsApplied.Raise(qualitySetting);
 }
 

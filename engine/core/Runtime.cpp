@@ -352,6 +352,8 @@ double RealtimeSinceStartup() { return Runtime::Current().RealtimeSinceStartup()
 long long FrameCount() { return Runtime::Current().GetClock().frameCount; }
 int TargetFrameRate() { return Runtime::Current().GetClock().targetFrameRate; }
 void SetTargetFrameRate(int fps) { Runtime::Current().GetClock().targetFrameRate = fps; }
+int VSyncCount() { return Runtime::Current().GetClock().vSyncCount; }
+void SetVSyncCount(int count) { Runtime::Current().GetClock().vSyncCount = count < 0 ? 0 : count; }
 }  // namespace Time
 
 }  // namespace engine

@@ -138,6 +138,7 @@ class Runtime {
     double stepSeconds = 0;  // what this frame's Step() was given, unrounded (recordings keep it)
     long long frameCount = 0;
     int targetFrameRate = -1;
+    int vSyncCount = 1;
     bool inFixedStep = false;
     // How far game time has run past the last fixed step, in steps (0 to 1): the blend that
     // interpolated poses use between the last two steps.

@@ -18,5 +18,7 @@ double RealtimeSinceStartup();  // real seconds since start, read now (virtual c
 long long FrameCount();         // frames begun so far
 int TargetFrameRate();          // -1: as fast as vsync or the platform allows
 void SetTargetFrameRate(int fps);
+int VSyncCount();               // frames per swap the display waits for: 1 (default) vsync on, 0 off
+void SetVSyncCount(int count);  // negative values are treated as 0
 
 }  // namespace engine::Time

@@ -28,6 +28,8 @@ std::unique_ptr<Presentation> Presentation::Start(Runtime& runtime, Presentation
   Presentation* p = self.get();
   p->_pumpHook = runtime.AddFrameHook(FramePhase::EarlyUpdate, [p] { p->_window->PumpEvents(p->_runtime); });
   runtime.SetFramePacer([p](double frameStart) {
+    // Game code switches vsync through Time::SetVSyncCount; the window follows before its swap.
+    p->_window->SetVsync(Time::VSyncCount() > 0);
     p->RenderNow();
     p->_window->Swap();
     p->Pace(frameStart);

@@ -88,6 +88,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   SDL_GL_MakeCurrent(self->_window, self->_context);
   self->_generation = detail::NextGlContextGeneration();
   detail::SetGlContextGeneration(self->_generation);
+  self->_vsyncRequested = options.vsync;
   self->_vsync = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   float dpi = 0;
@@ -99,6 +100,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
   log::Info(fmt::format("Window {}x{} on SDL's {} driver, OpenGL {}", self->DrawableWidth(), self->DrawableHeight(),
                         SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION))));
   return self;
+}
+
+void Window::SetVsync(bool on) {
+  if (on == _vsyncRequested) return;
+  _vsyncRequested = on;
+  _vsync = on ? SDL_GL_SetSwapInterval(1) == 0 : false;
+  if (!on) SDL_GL_SetSwapInterval(0);
 }
 
 Window::~Window() {

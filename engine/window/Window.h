@@ -56,6 +56,8 @@ class Window {
   int DrawableWidth() const;
   int DrawableHeight() const;
   bool HasVsync() const { return _vsync; }
+  // Switches waiting for the display's refresh on or off; on stays off where the driver refuses.
+  void SetVsync(bool on);
   SDL_Window* Handle() const { return _window; }
 
  private:
@@ -70,6 +72,7 @@ class Window {
   SDL_GLContext _context = nullptr;
   unsigned _generation = 0;
   bool _vsync = false;
+  bool _vsyncRequested = false;
   bool _mouseDown = false;
   std::map<SDL_FingerID, int> _fingers;
   std::set<SDL_Keycode> _keysPressed;

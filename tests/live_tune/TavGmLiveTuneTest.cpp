@@ -235,9 +235,11 @@ TEST_F(TavGmLiveTuneTest, GoingBackAfterALittleWorseFixesTheLevelOnce) {
 TEST_F(TavGmLiveTuneTest, LevelsAreClampedAndTheSameLevelIsAppliedAgain) {
   Start();
   RunAt(60, 6);
+  ASSERT_EQ(engine::Time::VSyncCount(), 1) << "vsync is on until a level is applied";
   LiveTune().SetQualitySetting(12);
   LiveTune().SetQualitySetting(0);
   EXPECT_EQ(applied, std::vector<int>({10, 1}));
+  EXPECT_EQ(engine::Time::VSyncCount(), 0) << "applying a level switches vsync off";
   EXPECT_EQ(LiveTune().CurrentQualitySetting(), 1);
   EXPECT_EQ(LiveTune().PreviousQualitySetting(), 10);
   LiveTune().ApplyResult();
