@@ -343,7 +343,7 @@ TEST_F(SettingsStoreTest, ADatabaseTheGameMayNotUseIsLeftAsItIsAndRefused) {
     const fs::path file = dir / "settings.db";
     c.make(file);
     if (fs::status(file).permissions() == fs::perms::none && geteuid() == 0) {
-      std::cout << "[  SKIPPED ] " << c.name << ": root reads any file\n";
+      std::cout << c.name << ": not checked, root may read any file\n";
       continue;
     }
     const auto before = Snapshot(dir.Path());
