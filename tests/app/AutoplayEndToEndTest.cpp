@@ -89,8 +89,12 @@ TEST_F(AutoplayEndToEnd, PlaysSeveralLevelsAndTheBackendHearsProgressAndSession)
   EXPECT_EQ(CountLines(data / "analytics.jsonl", "GameAnalytics", "FirstLevelCompleted"), 1);
 
   const nlohmann::json stats = BackendStats(server);
-  EXPECT_GE(stats["endpoints"]["updatePlayerProgress"].value("count", 0), 1) << stats.dump(2);
-  EXPECT_GE(stats["endpoints"]["updateSessionData"].value("count", 0), 1) << stats.dump(2);
+  auto count = [&](const char* endpoint) {
+    const nlohmann::json entry = stats.value("endpoints", nlohmann::json::object()).value(endpoint, nlohmann::json::object());
+    return entry.value("count", 0);
+  };
+  EXPECT_GE(count("updatePlayerProgress"), 1) << stats.dump(2);
+  EXPECT_GE(count("updateSessionData"), 1) << stats.dump(2);
 }
 
 TEST_F(AutoplayEndToEnd, ARecordedRunReplaysToTheSameSaveAndATamperedRecordingIsRefused) {

@@ -87,7 +87,9 @@ class DevServerTest : public ::testing::Test {
   }
 
   int Held(const DevServerProcess& server, const std::string& endpoint) {
-    return Stats(server)["endpoints"][endpoint].value("held", 0);
+    // Until the server has seen a request of the endpoint, the stats have no entry for it.
+    const Json entry = Stats(server)["endpoints"][endpoint];
+    return entry.is_object() ? entry.value("held", 0) : 0;
   }
 
   std::int64_t Register(const DevServerProcess& server, const std::string& deviceId) {
