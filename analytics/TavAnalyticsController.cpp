@@ -21,14 +21,15 @@ const TarvoLog::TavLog& Log() {
 TavAnalyticsController::TavAnalyticsController() = default;
 TavAnalyticsController::~TavAnalyticsController() = default;
 
-TavAnalyticsController::ReportSentEvent& TavAnalyticsController::ReportSent() {
-  static ReportSentEvent event;
-  return event;
-}
+namespace {
+engine::Signal<const std::string&, std::optional<float>, const std::optional<AnalyticsParameters>&> reportSentSignal;
+engine::Signal<> analyticsControllerInitializedSignal;
+}  // namespace
 
-engine::Event<>& TavAnalyticsController::AnalyticsControllerInitialized() {
-  static engine::Event<> event;
-  return event;
+TavAnalyticsController::ReportSentSink TavAnalyticsController::ReportSent() { return reportSentSignal.Sink(); }
+
+engine::Sink<> TavAnalyticsController::AnalyticsControllerInitialized() {
+  return analyticsControllerInitializedSignal.Sink();
 }
 
 void TavAnalyticsController::OnAwake() {
@@ -45,7 +46,7 @@ void TavAnalyticsController::OnAwake() {
 
   // Connectors listen first: queued behind their own start, "FirstOpen" reaches GameAnalytics only
   // after its SDK has been initialized with the player id.
-  AnalyticsControllerInitialized().Raise();
+  analyticsControllerInitializedSignal.Raise();
   TarvoGM::TavGm::DoAfterInitialized([] {
     const TarvoGM::TavGmConfig* config = TarvoGM::TavGm::Config();
     if (config != nullptr && config->IsFirstSession()) Report(FirstOpenEvent);
@@ -59,8 +60,8 @@ TavAnalyticsConnectorBase* TavAnalyticsController::Connector(SupportedAnalyticsT
 
 void TavAnalyticsController::Report(std::string_view eventName, std::optional<float> valueToSum,
                                     std::optional<AnalyticsParameters> parameters) {
-  if (!ReportSent().HasHandlers()) return;
-  ReportSent().Raise(std::string(eventName), valueToSum, parameters);
+  if (!reportSentSignal.HasHandlers()) return;
+  reportSentSignal.Raise(std::string(eventName), valueToSum, parameters);
 }
 
 void TavAnalyticsController::ReportFirstLevelCompleted() {

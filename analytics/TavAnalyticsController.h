@@ -25,7 +25,7 @@
 
 #include "analytics/AnalyticsParameters.h"
 #include "analytics/SupportedAnalyticsTools.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "foundation/utils/SingletonBehaviour.h"
 
 namespace TarvoAnalytics {
@@ -57,10 +57,10 @@ class TavAnalyticsController final : public TarvoUtils::SingletonBehaviour<TavAn
  private:
   friend class TavAnalyticsConnectorBase;
 
-  using ReportSentEvent =
-      engine::Event<const std::string&, std::optional<float>, const std::optional<AnalyticsParameters>&>;
-  static ReportSentEvent& ReportSent();
-  static engine::Event<>& AnalyticsControllerInitialized();
+  using ReportSentSink =
+      engine::Sink<const std::string&, std::optional<float>, const std::optional<AnalyticsParameters>&>;
+  static ReportSentSink ReportSent();
+  static engine::Sink<> AnalyticsControllerInitialized();
 
   static bool IsFirstLevelCompleted();
   static void SetFirstLevelCompleted();

@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "backend/tracking/IDFAAuthorizationStatus.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 
 namespace TarvoFacebook {
 
@@ -26,7 +26,7 @@ class TavFacebookController {
   struct TrackingAuthorization {
     std::function<bool()> isAuthorizationNeeded;
     std::function<TarvoGM::Models::IDFAAuthorizationStatus()> status;
-    std::function<engine::Event<TarvoGM::Models::IDFAAuthorizationStatus>&()> statusChanged;
+    std::function<engine::Sink<TarvoGM::Models::IDFAAuthorizationStatus>()> statusChanged;
   };
 
   // Once, when the application starts (after the runtime exists: the SDK may pause the game).

@@ -45,12 +45,10 @@ void AskBackendToSendAttribution() {
   });
 }
 
+engine::Signal<bool> deeplinkCheckCompletedSignal;
 }  // namespace
 
-engine::Event<bool>& TavGMAppsFlyerController::DeeplinkCheckCompleted() {
-  static engine::Event<bool> event;
-  return event;
-}
+engine::Sink<bool> TavGMAppsFlyerController::DeeplinkCheckCompleted() { return deeplinkCheckCompletedSignal.Sink(); }
 
 void TavGMAppsFlyerController::ReadFields(engine::FieldReader& fields) { fields.Field("devKey", _devKey); }
 
@@ -143,7 +141,7 @@ void TavGMAppsFlyerController::SetAttribution(std::string status) {
 
 void TavGMAppsFlyerController::SetIsDeeplinkCheckCompleted(bool value) {
   _isDeeplinkCheckCompleted = value;
-  if (value) DeeplinkCheckCompleted().Raise(!_attributionStatus.empty());
+  if (value) deeplinkCheckCompletedSignal.Raise(!_attributionStatus.empty());
 }
 
 void TavGMAppsFlyerController::onConversionDataFail(const std::string& error) {

@@ -16,7 +16,7 @@
 
 #include "backend/attribution/AppsFlyerSdk.h"
 #include "backend/tracking/IDFAAuthorizationStatus.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "foundation/utils/SingletonBehaviour.h"
 
 namespace TarvoGMAppsFlyer {
@@ -33,7 +33,7 @@ class TavGMAppsFlyerController final : public TarvoUtils::SingletonBehaviour<Tav
       "match_type",      "retargeting_conversion_type", "af_message"};
 
   // (the service reported an attribution status)
-  static engine::Event<bool>& DeeplinkCheckCompleted();
+  static engine::Sink<bool> DeeplinkCheckCompleted();
 
   void ReadFields(engine::FieldReader& fields) override;
 

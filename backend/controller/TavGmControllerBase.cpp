@@ -37,12 +37,12 @@ constexpr int HighestQuality = 10;
 // The controller's run state: its flag and the lifecycle events, whose subscribers belong to the run.
 struct ControllerState {
   bool isInitialized = false;
-  engine::Event<> initialized;
-  engine::Event<bool> pauseStateChanged;
-  engine::Event<bool> focusStateChanged;
-  engine::Event<> applicationQuit;
-  engine::Event<> updateRequired;
-  engine::Event<int, int> resolutionChanged;
+  engine::Signal<> initialized;
+  engine::Signal<bool> pauseStateChanged;
+  engine::Signal<bool> focusStateChanged;
+  engine::Signal<> applicationQuit;
+  engine::Signal<> updateRequired;
+  engine::Signal<int, int> resolutionChanged;
 };
 
 ControllerState& State() { return TarvoUtils::ServiceContext::Part<ControllerState>(); }
@@ -77,12 +77,12 @@ TavGmControllerBase::TavGmControllerBase()
 
 TavGmControllerBase::~TavGmControllerBase() = default;
 
-engine::Event<>& TavGmControllerBase::Initialized() { return State().initialized; }
-engine::Event<bool>& TavGmControllerBase::PauseStateChanged() { return State().pauseStateChanged; }
-engine::Event<bool>& TavGmControllerBase::FocusStateChanged() { return State().focusStateChanged; }
-engine::Event<>& TavGmControllerBase::ApplicationQuit() { return State().applicationQuit; }
-engine::Event<>& TavGmControllerBase::UpdateRequired() { return State().updateRequired; }
-engine::Event<int, int>& TavGmControllerBase::ResolutionChanged() { return State().resolutionChanged; }
+engine::Sink<> TavGmControllerBase::Initialized() { return State().initialized.Sink(); }
+engine::Sink<bool> TavGmControllerBase::PauseStateChanged() { return State().pauseStateChanged.Sink(); }
+engine::Sink<bool> TavGmControllerBase::FocusStateChanged() { return State().focusStateChanged.Sink(); }
+engine::Sink<> TavGmControllerBase::ApplicationQuit() { return State().applicationQuit.Sink(); }
+engine::Sink<> TavGmControllerBase::UpdateRequired() { return State().updateRequired.Sink(); }
+engine::Sink<int, int> TavGmControllerBase::ResolutionChanged() { return State().resolutionChanged.Sink(); }
 
 TarvoLog::TavLog& TavGmControllerBase::Log() {
   static TarvoLog::TavLog log("TavGmControllerBase", TarvoLog::DebugLevels::Debug);
@@ -94,7 +94,7 @@ bool TavGmControllerBase::IsInitialized() { return State().isInitialized; }
 void TavGmControllerBase::SetIsInitialized(bool value) {
   if (State().isInitialized == value) return;
   State().isInitialized = value;
-  Initialized().Raise();
+  State().initialized.Raise();
 }
 
 void TavGmControllerBase::DoAfterInitialized(std::function<void()> action) {
@@ -192,7 +192,7 @@ void TavGmControllerBase::OnInitialized() {
   std::optional<bool> updateRequired = IsUpdateRequired();
   if (updateRequired.value_or(false)) {
     Log().Error("Min Client Version requirement does NOT satisfied!");
-    UpdateRequired().Raise();
+    State().updateRequired.Raise();
   }
 }
 
@@ -217,7 +217,7 @@ void TavGmControllerBase::OnApplicationPause(bool paused) {
     Log().Debug("On first frame. Will not fire Pause event.");
     return;
   }
-  PauseStateChanged().Raise(paused);
+  State().pauseStateChanged.Raise(paused);
 }
 
 void TavGmControllerBase::OnApplicationFocus(bool focused) {
@@ -226,12 +226,12 @@ void TavGmControllerBase::OnApplicationFocus(bool focused) {
     Log().Debug("On first frame. Will not fire Focus event.");
     return;
   }
-  FocusStateChanged().Raise(focused);
+  State().focusStateChanged.Raise(focused);
 }
 
 void TavGmControllerBase::OnApplicationQuit() {
   if (TavGmConfig* config = TavGm::Config()) config->SetLastActiveAt(TarvoUtils::DateTime::UtcNow());
-  ApplicationQuit().Raise();
+  State().applicationQuit.Raise();
 }
 
 void TavGmControllerBase::OnQualitySettingsApplied(int qualitySetting) {
@@ -250,7 +250,7 @@ void TavGmControllerBase::OnQualitySettingsApplied(int qualitySetting) {
   Log().Debug(fmt::format("Resolution is set. W: {}, H: {}", width, height));
   if (width != _initialWidth || height != _initialHeight) {
     Log().Debug("Resolution is changed!");
-    ResolutionChanged().Raise(width, height);
+    State().resolutionChanged.Raise(width, height);
   }
 }
 

@@ -23,7 +23,7 @@
 
 #include "backend/core/GameSettings.h"
 #include "backend/remote_settings/RemoteBool.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "foundation/log/TavLog.h"
 #include "foundation/utils/SingletonBehaviour.h"
 
@@ -36,12 +36,12 @@ class TavGmControllerBase : public TarvoUtils::SingletonBehaviour<TavGmControlle
   TavGmControllerBase();
   ~TavGmControllerBase() override;
 
-  static engine::Event<>& Initialized();                // IsInitialized() changed value
-  static engine::Event<bool>& PauseStateChanged();      // (paused)
-  static engine::Event<bool>& FocusStateChanged();      // (focused)
-  static engine::Event<>& ApplicationQuit();
-  static engine::Event<>& UpdateRequired();             // the client is older than the server's minimum
-  static engine::Event<int, int>& ResolutionChanged();  // (width, height) chosen by the quality level
+  static engine::Sink<> Initialized();                // IsInitialized() changed value
+  static engine::Sink<bool> PauseStateChanged();      // (paused)
+  static engine::Sink<bool> FocusStateChanged();      // (focused)
+  static engine::Sink<> ApplicationQuit();
+  static engine::Sink<> UpdateRequired();             // the client is older than the server's minimum
+  static engine::Sink<int, int> ResolutionChanged();  // (width, height) chosen by the quality level
 
   static bool IsInitialized();
   // Runs the action now when ready, otherwise once, when the controller becomes ready.

@@ -25,8 +25,8 @@ using Status = TavGm::InitializationStatus;
 namespace {
 
 struct State {
-  TavGm::InitializedEvent initialized;
-  engine::Event<Status> statusChanged;
+  engine::Signal<const JsonDictionary&, TavGmGameSettings&> initialized;
+  engine::Signal<Status> statusChanged;
   bool created = false;
   TavGmGameSettings gameSettings;
   std::shared_ptr<TavGmConfig> config;
@@ -211,8 +211,8 @@ TavGm::WaitUntilWithTimeout::operator engine::Wait() const {
 
 // ---- facade ----
 
-TavGm::InitializedEvent& TavGm::Initialized() { return GetState().initialized; }
-engine::Event<Status>& TavGm::StatusChanged() { return GetState().statusChanged; }
+TavGm::InitializedSink TavGm::Initialized() { return GetState().initialized.Sink(); }
+engine::Sink<Status> TavGm::StatusChanged() { return GetState().statusChanged.Sink(); }
 
 void TavGm::Create(TavGmGameSettings gameSettings) {
   State& s = GetState();
@@ -294,9 +294,9 @@ void TavGm::DoAfterInitialized(std::function<void(const JsonDictionary&, TavGmGa
     return;
   }
   auto id = std::make_shared<engine::HandlerId>(0);
-  *id = s.initialized.Subscribe([id, action = std::move(action)](const JsonDictionary& parameters,
+  *id = Initialized().Subscribe([id, action = std::move(action)](const JsonDictionary& parameters,
                                                                  TavGmGameSettings& settings) {
-    GetState().initialized.Unsubscribe(*id);
+    Initialized().Unsubscribe(*id);
     action(parameters, settings);
   });
 }

@@ -38,7 +38,7 @@
 #include "backend/core/TavGmConfig.h"
 #include "backend/core/TavGmGameSettings.h"
 #include "backend/core/TavGmJson.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Routine.h"
 #include "engine/net/HttpForm.h"
 #include "foundation/utils/DateTime.h"
@@ -82,7 +82,7 @@ class TavGm {
     std::shared_ptr<State> _state;
   };
 
-  using InitializedEvent = engine::Event<const JsonDictionary&, TavGmGameSettings&>;
+  using InitializedSink = engine::Sink<const JsonDictionary&, TavGmGameSettings&>;
   using RemoteSettingsFactory = std::function<TavRemoteSettingsProviderPtr()>;
 
   static constexpr double ClientApiVersion = 1.2;          // sent with every request as "1.2"
@@ -90,8 +90,8 @@ class TavGm {
   static constexpr double FirstAttemptTimeoutInSeconds = 5.0;
   static constexpr double RetryAttemptTimeoutInSeconds = 10.0;
 
-  static InitializedEvent& Initialized();
-  static engine::Event<InitializationStatus>& StatusChanged();
+  static InitializedSink Initialized();
+  static engine::Sink<InitializationStatus> StatusChanged();
 
   // The facade's constructor: stores the game settings, then creates the reporting, live-tune and
   // progress services in that order (each whose module installed its factory). A second call is

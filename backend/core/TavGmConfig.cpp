@@ -178,10 +178,11 @@ TavGmConfig::TavGmConfig(int gameId, std::string secretKey)
 
 TavGmConfig::~TavGmConfig() = default;
 
-engine::Event<>& TavGmConfig::AdvertisingIdReceived() {
-  static engine::Event<> event;
-  return event;
-}
+namespace {
+engine::Signal<> advertisingIdReceivedSignal;
+}  // namespace
+
+engine::Sink<> TavGmConfig::AdvertisingIdReceived() { return advertisingIdReceivedSignal.Sink(); }
 
 void TavGmConfig::SetAdvertisingIdSource(AdvertisingIdSource source) { InstalledAdvertisingIdSource() = std::move(source); }
 
@@ -195,7 +196,7 @@ void TavGmConfig::OnAdvertisingIdReceived(const std::string& id, bool trackingEn
     return;
   }
   SetAdvertisingId(id);
-  AdvertisingIdReceived().Raise();
+  advertisingIdReceivedSignal.Raise();
 }
 
 int TavGmConfig::PlatformId() const {

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "foundation/log/TavLog.h"
 #include "foundation/utils/DateTime.h"
 
@@ -39,7 +39,7 @@ class TavGmConfig {
   ~TavGmConfig();
 
   // Raised when a usable advertising id has arrived.
-  static engine::Event<>& AdvertisingIdReceived();
+  static engine::Sink<> AdvertisingIdReceived();
   // Replaces the platform's advertising-id request (a desktop has none: by default it answers at
   // once with no id). Tests and platform layers install theirs; an empty function restores it.
   static void SetAdvertisingIdSource(AdvertisingIdSource source);

@@ -8,14 +8,14 @@
 // destroyed, so touching them then would be undefined.
 #include <memory>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 
 namespace TarvoGM {
 
 template <class Self, class Handler, class... Args>
-void SubscribeWeak(engine::Event<Args...>& event, const std::weak_ptr<Self>& weak, Handler handler) {
+void SubscribeWeak(engine::Sink<Args...> event, const std::weak_ptr<Self>& weak, Handler handler) {
   auto id = std::make_shared<engine::HandlerId>(0);
-  *id = event.Subscribe([&event, id, weak, handler](Args... args) {
+  *id = event.Subscribe([event, id, weak, handler](Args... args) {
     if (std::shared_ptr<Self> self = weak.lock()) {
       handler(*self, args...);
     } else {
@@ -27,10 +27,10 @@ void SubscribeWeak(engine::Event<Args...>& event, const std::weak_ptr<Self>& wea
 // The same for an object that is not held by shared_ptr: it owns `life` (any shared_ptr, made in
 // its constructor), and the handler runs only while that token lives.
 template <class Handler, class... Args>
-void SubscribeWhileAlive(engine::Event<Args...>& event, const std::shared_ptr<void>& life, Handler handler) {
+void SubscribeWhileAlive(engine::Sink<Args...> event, const std::shared_ptr<void>& life, Handler handler) {
   auto id = std::make_shared<engine::HandlerId>(0);
   std::weak_ptr<void> weak = life;
-  *id = event.Subscribe([&event, id, weak, handler](Args... args) {
+  *id = event.Subscribe([event, id, weak, handler](Args... args) {
     if (weak.expired()) {
       event.Unsubscribe(*id);
     } else {

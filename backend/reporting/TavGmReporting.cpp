@@ -96,7 +96,7 @@ void TavGmReporting::SubscribeAll() {
   std::weak_ptr<TavGmReporting> weak = weak_from_this();
   SubscribeWeak(TavGmConfig::AdvertisingIdReceived(), weak, [](TavGmReporting& self) { self.OnAdvertisingIdReceived(); });
   if (TavGmIDFAController::IDFAAuthorizationStatus() != IDFAAuthorizationStatus::NotDetermined) return;
-  auto& event = TavGmIDFAController::AuthorizationStatusChanged();
+  auto event = TavGmIDFAController::AuthorizationStatusChanged();
   _authorizationSubscription = std::make_shared<engine::HandlerId>(0);
   *_authorizationSubscription = event.Subscribe([weak](IDFAAuthorizationStatus status) {
     if (auto self = weak.lock()) self->OnAuthorizationStatusChanged(status);

@@ -34,9 +34,9 @@ struct RemoteVariables {
 struct State {
   std::unique_ptr<RemoteVariables> remote;
   std::function<void()> pendingCallback;
-  engine::Event<Models::IDFAAuthorizationStatus> authorizationStatusChanged;
-  engine::Event<bool, bool> customUiAuthorizationInitiated;
-  engine::Event<bool, bool, int> nativeUiAuthorizationInitiated;
+  engine::Signal<Models::IDFAAuthorizationStatus> authorizationStatusChanged;
+  engine::Signal<bool, bool> customUiAuthorizationInitiated;
+  engine::Signal<bool, bool, int> nativeUiAuthorizationInitiated;
 };
 
 State& GetState() { return TarvoUtils::ServiceContext::Part<State>(); }
@@ -56,17 +56,11 @@ bool StoredFlag(std::string_view key) { return engine::Settings().GetInt(key, 0)
 
 }  // namespace
 
-engine::Event<Models::IDFAAuthorizationStatus>& TavGmIDFAController::AuthorizationStatusChanged() {
-  return GetState().authorizationStatusChanged;
-}
+engine::Sink<Models::IDFAAuthorizationStatus> TavGmIDFAController::AuthorizationStatusChanged() { return GetState().authorizationStatusChanged.Sink(); }
 
-engine::Event<bool, bool>& TavGmIDFAController::IDFACustomUiAuthorizationInitiated() {
-  return GetState().customUiAuthorizationInitiated;
-}
+engine::Sink<bool, bool> TavGmIDFAController::IDFACustomUiAuthorizationInitiated() { return GetState().customUiAuthorizationInitiated.Sink(); }
 
-engine::Event<bool, bool, int>& TavGmIDFAController::IDFANativeUiAuthorizationInitiated() {
-  return GetState().nativeUiAuthorizationInitiated;
-}
+engine::Sink<bool, bool, int> TavGmIDFAController::IDFANativeUiAuthorizationInitiated() { return GetState().nativeUiAuthorizationInitiated.Sink(); }
 
 // No prompt exists on this platform, so the status never leaves NotNecessary.
 Models::IDFAAuthorizationStatus TavGmIDFAController::IDFAAuthorizationStatus() {
@@ -116,7 +110,7 @@ void TavGmIDFAController::TriggerRequestAuthorization(bool atStart, bool isIniti
     RequestAuthorization(false, false);
     return;
   }
-  IDFACustomUiAuthorizationInitiated().Raise(atStart, isInitial);
+  GetState().customUiAuthorizationInitiated.Raise(atStart, isInitial);
 }
 
 }  // namespace TarvoGM

@@ -16,7 +16,7 @@
 #include <functional>
 
 #include "backend/tracking/IDFAAuthorizationStatus.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 
 namespace TarvoGM {
 
@@ -25,11 +25,11 @@ class TavGmIDFAController {
   TavGmIDFAController() = delete;
 
   // The user's decision is known.
-  static engine::Event<Models::IDFAAuthorizationStatus>& AuthorizationStatusChanged();
+  static engine::Sink<Models::IDFAAuthorizationStatus> AuthorizationStatusChanged();
   // The custom explanation overlay should be shown: (atStart, isInitial).
-  static engine::Event<bool, bool>& IDFACustomUiAuthorizationInitiated();
+  static engine::Sink<bool, bool> IDFACustomUiAuthorizationInitiated();
   // The platform prompt was shown: (atStart, isInitial, count).
-  static engine::Event<bool, bool, int>& IDFANativeUiAuthorizationInitiated();
+  static engine::Sink<bool, bool, int> IDFANativeUiAuthorizationInitiated();
 
   static Models::IDFAAuthorizationStatus IDFAAuthorizationStatus();
   static bool IDFAAuthorizationRequested();

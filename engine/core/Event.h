@@ -27,6 +27,8 @@ class Event {
  public:
   using Handler = std::function<void(Args...)>;
 
+  constexpr Event() = default;
+
   HandlerId Subscribe(Handler handler) {
     HandlerId id = _nextId++;
     _slots.push_back(Slot{id, std::move(handler)});

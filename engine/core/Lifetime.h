@@ -8,6 +8,8 @@
 // Design decisions:
 // - A copied or moved-into Lifetime is a new life: tokens name the object they were taken from.
 // - End() ends the life early (a reset that keeps the object), for owners that are reused.
+// - Nothing is allocated before the first Token(), so a Lifetime (and an Event that has one) can
+//   be constant-initialized at namespace scope, free of static initialization order.
 #include <memory>
 
 namespace engine {
@@ -25,17 +27,20 @@ class AliveToken {
 
 class Lifetime {
  public:
-  Lifetime() = default;
+  constexpr Lifetime() = default;
   Lifetime(const Lifetime&) {}
   Lifetime& operator=(const Lifetime&) { return *this; }
   ~Lifetime() = default;
 
-  AliveToken Token() const { return AliveToken(_life); }
+  AliveToken Token() const {
+    if (!_life) _life = std::make_shared<const char>(0);
+    return AliveToken(_life);
+  }
   // Every token taken so far reads dead from now on; later tokens are alive again.
-  void End() { _life = std::make_shared<const char>(0); }
+  void End() { _life.reset(); }
 
  private:
-  std::shared_ptr<const void> _life = std::make_shared<const char>(0);
+  mutable std::shared_ptr<const void> _life;
 };
 
 }  // namespace engine

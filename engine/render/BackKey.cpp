@@ -6,7 +6,7 @@
 namespace engine {
 namespace {
 struct BackKeyState {
-  Event<> pressed;
+  Signal<> pressed;
   long long pressedFrame = -1;
 };
 BackKeyState& State() {
@@ -15,7 +15,7 @@ BackKeyState& State() {
 }
 }  // namespace
 
-Event<>& BackKey::Pressed() { return State().pressed; }
+Sink<> BackKey::Pressed() { return State().pressed.Sink(); }
 
 void BackKey::Press() {
   State().pressedFrame = Runtime::Exists() ? Time::FrameCount() : -1;

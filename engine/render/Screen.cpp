@@ -12,7 +12,7 @@ struct ScreenState {
   int windowHeight = 960;
   bool scaled = false;  // SetResolution() chose a size other than the window's
   float dpi = 160;      // Android's baseline density, used until a display reports its own
-  Event<int, int> resolutionChanged;
+  Signal<int, int> resolutionChanged;
 };
 ScreenState& State() {
   static ScreenState state;
@@ -33,7 +33,7 @@ int Screen::Height() { return State().height; }
 int Screen::WindowWidth() { return State().windowWidth; }
 int Screen::WindowHeight() { return State().windowHeight; }
 float Screen::Dpi() { return State().dpi; }
-Event<int, int>& Screen::ResolutionChanged() { return State().resolutionChanged; }
+Sink<int, int> Screen::ResolutionChanged() { return State().resolutionChanged.Sink(); }
 
 void Screen::SetSize(int width, int height) {
   ScreenState& s = State();

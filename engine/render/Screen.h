@@ -6,7 +6,7 @@
 // until SetResolution() picks another one (the quality tuning lowers it on slow devices): the
 // window keeps its size and the frame is scaled up to it. Headless runs take 540 × 960, a portrait
 // phone, unless told otherwise.
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
@@ -20,7 +20,7 @@ class Screen {
   static int WindowHeight();
 
   // Raised with (width, height) whenever the resolution changes, by the window, SetSize or SetResolution.
-  static Event<int, int>& ResolutionChanged();
+  static Sink<int, int> ResolutionChanged();
 
   // The window's size; set by the window layer, tests and headless runs may set it directly. After
   // SetResolution() the rendering resolution keeps its ratio to the window.

@@ -9,8 +9,8 @@ namespace TarvoCoroutine {
 namespace {
 
 struct State {
-  engine::Event<TavCoroutine&> started;
-  engine::Event<TavCoroutine&, bool> finished;
+  engine::Signal<TavCoroutine&> started;
+  engine::Signal<TavCoroutine&, bool> finished;
   std::unordered_map<std::string, std::shared_ptr<TavCoroutine>> coroutines;
   std::unordered_map<const TavCoroutine*, engine::HandlerId> endHandlers;
   TarvoLog::TavLog log{"CoroutineController", TarvoLog::DebugLevels::Warning};
@@ -38,8 +38,8 @@ engine::Routine WaitUntil(std::function<bool()> predicate, std::function<void()>
 
 }  // namespace
 
-engine::Event<TavCoroutine&>& CoroutineController::CoroutineStarted() { return GetState().started; }
-engine::Event<TavCoroutine&, bool>& CoroutineController::CoroutineFinished() { return GetState().finished; }
+engine::Sink<TavCoroutine&> CoroutineController::CoroutineStarted() { return GetState().started.Sink(); }
+engine::Sink<TavCoroutine&, bool> CoroutineController::CoroutineFinished() { return GetState().finished.Sink(); }
 const std::unordered_map<std::string, std::shared_ptr<TavCoroutine>>& CoroutineController::Coroutines() {
   return GetState().coroutines;
 }

@@ -20,7 +20,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Routine.h"
 #include "foundation/log/TavLog.h"
 #include "foundation/routines/TavCoroutine.h"
@@ -32,8 +32,8 @@ class CoroutineController {
   using OnFinished = TavCoroutine::FinishedCallback;
   using Key = std::optional<std::string>;  // std::nullopt: the default key / no key
 
-  static engine::Event<TavCoroutine&>& CoroutineStarted();
-  static engine::Event<TavCoroutine&, bool>& CoroutineFinished();
+  static engine::Sink<TavCoroutine&> CoroutineStarted();
+  static engine::Sink<TavCoroutine&, bool> CoroutineFinished();
   static const std::unordered_map<std::string, std::shared_ptr<TavCoroutine>>& Coroutines();
 
   static void StartCoroutine(engine::Routine iEnumerator, bool overrideIfExists = false, OnFinished onFinished = {});

@@ -11,7 +11,7 @@ namespace TarvoUtils {
 namespace {
 
 struct State {
-  engine::Event<bool> statusChanged;
+  engine::Signal<bool> statusChanged;
   bool hasConnection = false;
   int internetReachability = 0;
   bool initialized = false;
@@ -74,7 +74,7 @@ void InternetConnectionController::SetHasConnection(bool value) {
   s.statusChanged.Raise(value);
 }
 
-engine::Event<bool>& InternetConnectionController::StatusChanged() { return GetState().statusChanged; }
+engine::Sink<bool> InternetConnectionController::StatusChanged() { return GetState().statusChanged.Sink(); }
 
 void InternetConnectionController::DoAfterConnectionAvailable(std::function<void()> action) {
   if (HasConnection()) {

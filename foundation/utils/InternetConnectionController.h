@@ -6,7 +6,7 @@
 // alone raises nothing.
 #include <functional>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 
 namespace TarvoUtils {
 
@@ -15,7 +15,7 @@ class InternetConnectionController {
   static void Initialize();
   static bool HasConnection();
   static void SetHasConnection(bool value);  // raises StatusChanged when the value changes
-  static engine::Event<bool>& StatusChanged();
+  static engine::Sink<bool> StatusChanged();
   // Runs the action now when connected, otherwise once the connection comes back.
   static void DoAfterConnectionAvailable(std::function<void()> action);
 

@@ -39,14 +39,12 @@ class TavFacebookControllerTest : public ::testing::Test {
   void AuthorizationNeeded(IDFAAuthorizationStatus status) {
     _status = status;
     TavFacebookController::SetTrackingAuthorization(
-        {[] { return true; }, [this] { return _status; }, [this]() -> engine::Event<IDFAAuthorizationStatus>& {
-           return statusChanged;
-         }});
+        {[] { return true; }, [this] { return _status; }, [this] { return statusChanged.Sink(); }});
   }
 
   static const Calls& SdkCalls() { return FacebookSdk::Shared().Calls(); }
 
-  engine::Event<IDFAAuthorizationStatus> statusChanged;
+  engine::Signal<IDFAAuthorizationStatus> statusChanged;  // the test stands in for the platform
   testing_support::LogCapture logs;
   engine::Runtime runtime{{.clock = engine::ClockMode::Virtual}};
 

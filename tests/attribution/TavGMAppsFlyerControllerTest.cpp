@@ -31,10 +31,10 @@ class TavGMAppsFlyerControllerTest : public backend_test::BackendTest {
     TarvoUtils::ServiceContext::Reset();
     AppsFlyerSdk::Shared().Reset();
     engine::Device::SetAppInfo("1.0", "com.boxwind.test");
-    TavGMAppsFlyerController::DeeplinkCheckCompleted().Subscribe([this](bool hasStatus) { checks.push_back(hasStatus); });
+    checking = TavGMAppsFlyerController::DeeplinkCheckCompleted().Connect([this](bool hasStatus) { checks.push_back(hasStatus); });
   }
   ~TavGMAppsFlyerControllerTest() override {
-    TavGMAppsFlyerController::DeeplinkCheckCompleted().Clear();
+    checking.Reset();
     TarvoUtils::ServiceContext::Reset();
     AppsFlyerSdk::Shared().Reset();
   }
@@ -55,6 +55,7 @@ class TavGMAppsFlyerControllerTest : public backend_test::BackendTest {
   }
 
   std::vector<bool> checks;  // DeeplinkCheckCompleted arguments
+  engine::Connection checking;
 };
 
 TEST_F(TavGMAppsFlyerControllerTest, FirstFrameStartsTheSdkWithTheBundleIdAndThisListener) {

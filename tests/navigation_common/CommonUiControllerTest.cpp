@@ -1,3 +1,4 @@
+#include "engine/core/SignalTestHook.h"
 #include "navigation/common/CommonUiController.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ TEST_F(CommonUiScene, UpdateRequiredPutsTheUpdatePopupAheadOfWaitingPopups) {
   ASSERT_EQ(ActivePopup(), "A");
   popups->Register("B");
 
-  TarvoGM::TavGmControllerBase::UpdateRequired().Raise();
+  engine::SignalTestHook::Raise(TarvoGM::TavGmControllerBase::UpdateRequired());
   ASSERT_EQ(popups->WaitList().Count(), 2u);
   EXPECT_EQ(popups->WaitList().PeekStack().Params->ContentType, "UpdateRequiredPopup");
 
@@ -26,7 +27,7 @@ TEST_F(CommonUiScene, UpdateRequiredPutsTheUpdatePopupAheadOfWaitingPopups) {
 }
 
 TEST_F(CommonUiScene, AnAuthorizationRequestOpensThePrePermissionOverlayWithItsFlags) {
-  TavGmIDFAController::IDFACustomUiAuthorizationInitiated().Raise(true, false);
+  engine::SignalTestHook::Raise(TavGmIDFAController::IDFACustomUiAuthorizationInitiated(), true, false);
 
   EXPECT_EQ(ActiveOverlay(), "IDFAAuthorizationOverlay");
   ASSERT_NE(idfa->AuthorizationParams(), nullptr);
@@ -43,8 +44,8 @@ TEST_F(CommonUiScene, ARequestWhileAnotherOverlayIsOpenWaitsForItToClose) {
   overlays->Open("LoadingOverlay");
   Seconds(0.5);
   // Two requests while waiting: one opening, with the latest flags.
-  TavGmIDFAController::IDFACustomUiAuthorizationInitiated().Raise(true, true);
-  TavGmIDFAController::IDFACustomUiAuthorizationInitiated().Raise(false, true);
+  engine::SignalTestHook::Raise(TavGmIDFAController::IDFACustomUiAuthorizationInitiated(), true, true);
+  engine::SignalTestHook::Raise(TavGmIDFAController::IDFACustomUiAuthorizationInitiated(), false, true);
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), "LoadingOverlay");
   EXPECT_EQ(Views::IDFAAuthorizationOverlay::TotalShowCount(), 0);
@@ -66,8 +67,8 @@ TEST_F(CommonUiScene, ARequestWhileAnotherOverlayIsOpenWaitsForItToClose) {
 TEST_F(CommonUiScene, ADestroyedControllerNoLongerReacts) {
   runtime.Destroy(controller->GetGameObject());
   Seconds(0.1);
-  TavGmIDFAController::IDFACustomUiAuthorizationInitiated().Raise(true, true);
-  TarvoGM::TavGmControllerBase::UpdateRequired().Raise();
+  engine::SignalTestHook::Raise(TavGmIDFAController::IDFACustomUiAuthorizationInitiated(), true, true);
+  engine::SignalTestHook::Raise(TarvoGM::TavGmControllerBase::UpdateRequired());
   EXPECT_EQ(ActiveOverlay(), "");
   EXPECT_TRUE(popups->IsQueueStackEmpty());
 }

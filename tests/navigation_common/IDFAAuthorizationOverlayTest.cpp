@@ -1,3 +1,4 @@
+#include "engine/core/SignalTestHook.h"
 #include "navigation/common/IDFAAuthorizationOverlay.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ using TarvoGM::TavGmIDFAController;
 
 struct IDFAAuthorizationOverlayTest : CommonUiScene {
   void OpenByRequest() {
-    TavGmIDFAController::IDFACustomUiAuthorizationInitiated().Raise(true, true);
+    engine::SignalTestHook::Raise(TavGmIDFAController::IDFACustomUiAuthorizationInitiated(), true, true);
     Seconds(0.5);
   }
   glm::vec4 GlowColor() const { return idfa->GlowImage->Color(); }
@@ -50,13 +51,13 @@ TEST_F(IDFAAuthorizationOverlayTest, AllowStaysOpenUntilTheAuthorizationStatusCh
   Seconds(2.0);
   EXPECT_EQ(ActiveOverlay(), "IDFAAuthorizationOverlay");
 
-  TavGmIDFAController::AuthorizationStatusChanged().Raise(TarvoGM::Models::IDFAAuthorizationStatus::Authorized);
+  engine::SignalTestHook::Raise(TavGmIDFAController::AuthorizationStatusChanged(), TarvoGM::Models::IDFAAuthorizationStatus::Authorized);
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), "");
 
   // Closed, it no longer listens: a later status change touches nothing.
   overlays->Open("LoadingOverlay");
-  TavGmIDFAController::AuthorizationStatusChanged().Raise(TarvoGM::Models::IDFAAuthorizationStatus::Denied);
+  engine::SignalTestHook::Raise(TavGmIDFAController::AuthorizationStatusChanged(), TarvoGM::Models::IDFAAuthorizationStatus::Denied);
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), "LoadingOverlay");
 }

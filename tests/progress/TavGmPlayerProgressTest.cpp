@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/core/SignalTestHook.h"
 #include "foundation/utils/ServiceContext.h"
 #include "backend/controller/TavGmControllerBase.h"
 #include "backend/core/TavGm.h"
@@ -76,12 +77,12 @@ TEST_F(TavGmPlayerProgressTest, FirstLevelOfAnInstallationReportsGameStartWithou
   CreateFacade();
   Initialize(server);
   runtime.Step(3.0);
-  TarvoGM::TavGmControllerBase::PauseStateChanged().Raise(true);
+  engine::SignalTestHook::Raise(TarvoGM::TavGmControllerBase::PauseStateChanged(), true);
   runtime.Step(100.0);
-  TarvoGM::TavGmControllerBase::PauseStateChanged().Raise(false);
-  TarvoGM::TavGmControllerBase::FocusStateChanged().Raise(false);
+  engine::SignalTestHook::Raise(TarvoGM::TavGmControllerBase::PauseStateChanged(), false);
+  engine::SignalTestHook::Raise(TarvoGM::TavGmControllerBase::FocusStateChanged(), false);
   runtime.Step(40.0);
-  TarvoGM::TavGmControllerBase::FocusStateChanged().Raise(true);
+  engine::SignalTestHook::Raise(TarvoGM::TavGmControllerBase::FocusStateChanged(), true);
   runtime.Step(2.0);
   Progress().StartProgress();
   ASSERT_TRUE(RunUntil([&] { return SentBatches(server) == 1; }, 10));
@@ -287,7 +288,7 @@ TEST_F(TavGmPlayerProgressTest, PersistentStepContinuesAfterTheApplicationWasKil
   runtime.Step(2.0);
   Progress().StartProgress(1);  // ends GameStart after 2 s
   runtime.Step(7.0);
-  TarvoGM::TavGmControllerBase::PauseStateChanged().Raise(true);
+  engine::SignalTestHook::Raise(TarvoGM::TavGmControllerBase::PauseStateChanged(), true);
   const json stored = json::parse(engine::Settings().GetString(TavGmPlayerProgress::NonFinalizedPlayerProgressKey));
   EXPECT_EQ(stored, (json{{"keys", {"L001"}}, {"values", {Step("L001", 0, 7, 0)}}}));
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/SignalTestHook.h"
 #include "foundation/utils/ServiceContext.h"
 #include "backend/core/TavGm.h"
 #include "backend/remote_settings/TavGmRemoteSettings.h"
@@ -39,12 +40,12 @@ struct RemoteSettingsFixture : ::testing::Test {
   // The backend's initialize answer, as the client raises it on success.
   void BackendAnswers(const JsonDictionary& parameters) {
     TarvoGM::TavGmGameSettings gameSettings;
-    TavGm::Initialized().Raise(parameters, gameSettings);
+    engine::SignalTestHook::Raise(TavGm::Initialized(), parameters, gameSettings);
   }
   void BackendAnswersWithSettings(const std::string& settingsText) {
     BackendAnswers(JsonDictionary{{"ServerReturnCode", 0}, {"playerId", 7}, {"settings", settingsText}});
   }
-  void BackendFails() { TavGm::StatusChanged().Raise(TavGm::InitializationStatus::Failed); }
+  void BackendFails() { engine::SignalTestHook::Raise(TavGm::StatusChanged(), TavGm::InitializationStatus::Failed); }
   // Long enough for the step that follows the next fixed update.
   void StepFixed() { runtime.StepFrames(4, engine::Time::FixedDeltaTime()); }
 

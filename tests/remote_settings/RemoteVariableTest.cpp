@@ -1,3 +1,4 @@
+#include "engine/core/SignalTestHook.h"
 #include "foundation/utils/ServiceContext.h"
 #include "backend/remote_settings/RemoteVariable.h"
 
@@ -72,7 +73,7 @@ TEST_F(RemoteVariableTest, StoredCopyFirstThenTheBackendsValue) {
   engine::Settings().SetString("settings", R"({"idfaAuthorizationInterval": 5})");
   RemoteInt interval(std::string(RemoteKeys::IdfaAuthorizationInterval), RemoteKeys::IdfaAuthorizationIntervalDefault);
   EXPECT_EQ(interval.Value(), 3);
-  TavGm::StatusChanged().Raise(TavGm::InitializationStatus::WaitingToConnectInternet);
+  engine::SignalTestHook::Raise(TavGm::StatusChanged(), TavGm::InitializationStatus::WaitingToConnectInternet);
   EXPECT_EQ(interval.Value(), 5);
   BackendAnswersWithSettings(R"({"idfaAuthorizationInterval": 9})");
   EXPECT_EQ(interval.Value(), 9);

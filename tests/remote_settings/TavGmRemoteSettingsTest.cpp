@@ -1,3 +1,4 @@
+#include "engine/core/SignalTestHook.h"
 #include "foundation/utils/ServiceContext.h"
 #include "backend/remote_settings/TavGmRemoteSettings.h"
 
@@ -110,7 +111,7 @@ TEST_F(TavGmRemoteSettingsTest, OfflineStartTakesTheStoredCopyThenTheBackendsSet
   engine::Settings().SetString("settings", R"({"a": 1})");
   bool ranAfterInitialized = false;
   Provider().DoAfterInitialized([&] { ranAfterInitialized = true; });
-  TavGm::StatusChanged().Raise(TavGm::InitializationStatus::WaitingToConnectInternet);
+  engine::SignalTestHook::Raise(TavGm::StatusChanged(), TavGm::InitializationStatus::WaitingToConnectInternet);
   EXPECT_EQ(receipts, std::vector<bool>{true});
   EXPECT_EQ(Provider().GetInt("a", 0), 1);
   StepFixed();

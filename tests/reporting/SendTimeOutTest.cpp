@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/SignalTestHook.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "backend/reporting/TavGmSessionReporting.h"
@@ -62,7 +63,7 @@ class SendTimeOutTest : public ReportingTest, public ::testing::WithParamInterfa
         break;
       case Send::AdvertisingId:  // answered by the platform in the first session
         TavGm::Config()->SetAdvertisingId("ad-id-1");
-        TavGmConfig::AdvertisingIdReceived().Raise();
+        engine::SignalTestHook::Raise(TavGmConfig::AdvertisingIdReceived());
         break;
       case Send::SessionData:
       case Send::SessionConfirmation:  // the data request is answered, its confirmation held

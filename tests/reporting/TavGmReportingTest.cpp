@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/SignalTestHook.h"
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "backend/tracking/IDFAAuthorizationStatus.h"
@@ -192,19 +193,19 @@ TEST_F(ReportingTest, AdvertisingIdIsSentOnFirstSessionRetriedAndForcedWhenAutho
   ASSERT_TRUE(config.IsFirstSession());
 
   config.SetAdvertisingId(TavGmConfig::TrackingRefusedId);
-  TavGmConfig::AdvertisingIdReceived().Raise();
+  engine::SignalTestHook::Raise(TavGmConfig::AdvertisingIdReceived());
   RunFor(2);
   EXPECT_EQ(Count("updatePlayerAdvertiserId"), 0);  // an all-zero id is never sent
 
   config.SetAdvertisingId("ad-id-1");
   Fault("fail", "updatePlayerAdvertiserId", 1);
-  TavGmConfig::AdvertisingIdReceived().Raise();
+  engine::SignalTestHook::Raise(TavGmConfig::AdvertisingIdReceived());
   ASSERT_TRUE(RunUntil([&] { return config.IsAdvertisingIdUpdated(); }, 30));
   EXPECT_EQ(Count("updatePlayerAdvertiserId"), 2);
   EXPECT_TRUE(logs.Contains("Player Advertising Id could NOT be updated! Retrying..."));
   EXPECT_EQ(LastForm("updatePlayerAdvertiserId")["advertiserId"], "ad-id-1");
 
-  TavGmConfig::AdvertisingIdReceived().Raise();
+  engine::SignalTestHook::Raise(TavGmConfig::AdvertisingIdReceived());
   RunFor(2);
   EXPECT_TRUE(logs.Contains("Advertising Id is ALREADY Sent!"));
   EXPECT_EQ(Count("updatePlayerAdvertiserId"), 2);
@@ -221,7 +222,7 @@ TEST_F(ReportingTest, AdvertisingIdIsNotSentOutsideTheFirstSession) {
   StartBackend();
   ASSERT_FALSE(TavGm::Config()->IsFirstSession());
   TavGm::Config()->SetAdvertisingId("ad-id-2");
-  TavGmConfig::AdvertisingIdReceived().Raise();
+  engine::SignalTestHook::Raise(TavGmConfig::AdvertisingIdReceived());
   RunFor(2);
   EXPECT_TRUE(logs.Contains("Not First Session, Skip Advertiser Id Update"));
   EXPECT_EQ(Count("updatePlayerAdvertiserId"), 0);
