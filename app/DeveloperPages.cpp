@@ -12,6 +12,7 @@
 #include "engine/debug_console/DebugConsole.h"
 #include "engine/debug_console/FrameTimeHistory.h"
 #include "engine/debug_console/LogTail.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "game/stats/StatTypeName.h"
 #include "game/stats/player/PlayerData.h"
 
@@ -70,6 +71,17 @@ void AddDeveloperPages(engine::Runtime& runtime, engine::DebugConsole& console) 
     return frames != nullptr ? frames->Milliseconds() : std::vector<float>();
   };
   console.Add(std::move(graph));
+
+  // The world is made by the first collider; the switch makes it early rather than be lost.
+  auto physics = Page("Physics", "Debug drawing", engine::DebugOptionKind::Toggle);
+  physics.readToggle = [] {
+    const auto* world = RunService<engine::PhysicsWorld>();
+    return world != nullptr && world->IsDebugDrawEnabled();
+  };
+  physics.writeToggle = [](bool on) {
+    if (engine::Runtime::Exists()) engine::Runtime::Current().Service<engine::PhysicsWorld>().SetDebugDrawEnabled(on);
+  };
+  console.Add(std::move(physics));
 
   auto remote = Page("Remote Settings", "As received", engine::DebugOptionKind::Text);
   remote.readText = RemoteSettingsText;

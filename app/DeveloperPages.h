@@ -1,6 +1,6 @@
 #pragma once
 // app/DeveloperPages.h — the debug console's pages for the game's developers, beside the testers'
-// options page: frame times, the remote settings as received, the stat store's values and the
+// options page: frame times, physics debug drawing on and off, the remote settings as received, the stat store's values and the
 // log tail. Each reads the live state whenever the console draws it.
 namespace engine {
 class DebugConsole;
