@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/UiDrawList.h"
+
 #include <functional>
 #include <set>
 #include <string>
@@ -324,6 +326,37 @@ TEST_F(GameOverPanelTemplateTest, TheAuthoredPanelPaysThroughItsCurrencyBar) {
   EXPECT_EQ(TextOf("TopArea/CurrencyBar/Box/Amount"), "55");
   EXPECT_EQ(completions.size(), 1u);
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(root->Find("MovingCoins/Coin" + std::to_string(i))->ActiveSelf());
+}
+
+// The coins fly from the reward across the leaderboard to the currency bar: over it, not under.
+TEST_F(GameOverPanelTemplateTest, FlyingCoinsAreDrawnOverTheLeaderboard) {
+  std::string error;
+  root = engine::Assets::Instantiate("Templates/Screens/GameOverPanel", canvas, &error);
+  ASSERT_NE(root, nullptr) << error;
+  panel = root->GetComponent<GameOverPanel>();
+  Open(true, 15);
+  auto& claim = Get<engine::Button>("NoAdGroup/ClaimButton");
+  for (int i = 0; i < 100 && !claim.Interactable(); ++i) Seconds(0.1);
+  ASSERT_TRUE(claim.Click());
+  Seconds(0.5);
+  std::vector<engine::UiElement> drawn;
+  engine::UiDrawList::Build(drawn);
+  const engine::GameObject* leaderboard = root->Find("Leaderboard");
+  const engine::GameObject* coins = root->Find("MovingCoins");
+  auto under = [](const engine::GameObject* object, const engine::GameObject* ancestor) {
+    for (; object != nullptr; object = object->Parent())
+      if (object == ancestor) return true;
+    return false;
+  };
+  std::ptrdiff_t lastLeaderboard = -1, firstCoin = -1;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    if (under(drawn[i].object, leaderboard)) lastLeaderboard = at;
+    if (firstCoin < 0 && under(drawn[i].object, coins)) firstCoin = at;
+  }
+  ASSERT_GE(lastLeaderboard, 0);
+  ASSERT_GE(firstCoin, 0) << "no coin in flight";
+  EXPECT_GT(firstCoin, lastLeaderboard);
 }
 
 }  // namespace
