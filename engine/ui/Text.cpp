@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+
 #include "engine/core/FieldReader.h"
 #include "engine/render/Draw2D.h"
 #include "engine/render/TextLayout.h"
@@ -31,6 +33,10 @@ glm::mat3 Affine2D(const glm::mat4& m) {
 
 }  // namespace
 
+namespace {
+constexpr float MinimumFitScale = 0.25f;
+}  // namespace
+
 Text::Text() { SetRaycastTarget(false); }
 
 void Text::SetFontSize(float size) {
@@ -54,9 +60,24 @@ glm::vec2 Text::PreferredSize() const {
   return TextLayout::Measure(_text, Style(), width);
 }
 
+float Text::FittedFontSize(const glm::vec2& box) const {
+  TextStyle style = Style();
+  if (box.x <= 0.0f || box.y <= 0.0f) return style.size;  // a point anchor: the text is meant to overflow
+  const float smallest = _fontSize * MinimumFitScale;
+  // Wrapped lines change as the size shrinks, so the fit is found in a few steps.
+  for (int step = 0; step < 8 && style.size > smallest; ++step) {
+    const glm::vec2 need = TextLayout::Measure(_text, style, style.wrap ? box.x : 0.0f);
+    const float fit = std::min(need.x > box.x ? box.x / need.x : 1.0f, need.y > box.y ? box.y / need.y : 1.0f);
+    if (fit >= 1.0f) break;
+    style.size = std::max(smallest, style.size * std::min(fit, 0.97f));
+  }
+  return style.size;
+}
+
 void Text::Draw(const UiRect& rect, float groupAlpha) const {
   if (_text.empty()) return;
   TextStyle style = Style();
+  style.size = FittedFontSize(rect.size);
   style.color = DrawColor(groupAlpha);
   if (style.color.a <= 0.0f) return;
   const glm::vec2 lo = rect.LocalMin();

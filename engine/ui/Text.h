@@ -4,7 +4,9 @@
 // The text is laid out in the element's local units (the font size too), so it scales with the
 // canvas and with the element's own scale and turns with its rotation. The colour is the
 // graphic's colour. Text is not a raycast target unless the template asks for it, so a label on
-// a button never steals the button's press.
+// a button never steals the button's press. A text too long for its rectangle is drawn smaller,
+// just enough to fit ("LEVEL 12345" in a badge made for "LEVEL 1"), never below a quarter of its
+// font size.
 //
 // JSON: { "type": "Text", "text": "Sell", "fontSize": 48, "color": [1, 1, 1, 1],
 //         "alignment": "MiddleCenter", "bold": false, "wrap": true, "lineSpacing": 1 }
@@ -40,6 +42,8 @@ class Text : public Graphic {
   // Width and height the text takes at its font size, wrapped to the rectangle's width when
   // wrapping; in the element's local units.
   glm::vec2 PreferredSize() const;
+  // The size the text is drawn with in a rectangle of that size: its font size, or smaller to fit.
+  float FittedFontSize(const glm::vec2& box) const;
 
   void Draw(const UiRect& rect, float groupAlpha) const override;
   void ReadFields(FieldReader& fields) override;

@@ -1,4 +1,6 @@
 #include "engine/ui/Text.h"
+
+#include "engine/render/TextLayout.h"
 #include "tests/ui/UiFixture.h"
 
 namespace ui_test {
@@ -26,6 +28,31 @@ TEST_F(TextTest, PreferredSizeWrapsToTheRectWidthAndFollowsTheFontSize) {
   EXPECT_NEAR(text.PreferredSize().x, wide.x * 2, wide.x * 0.05f);
   text.SetFontSize(-3);  // ignored
   EXPECT_EQ(text.FontSize(), 80.0f);
+}
+
+// The in-game level badge is made for "LEVEL 1"; high levels must still fit inside it.
+TEST_F(TextTest, TooLongTextsShrinkToFitTheirRectangle) {
+  engine::GameObject& canvas = MakeCanvas("canvas").GetGameObject();
+  engine::GameObject& object = MakeElement("badge", canvas, {0, 0}, {420, 130}, false);
+  auto& text = object.AddComponent<engine::Text>();
+  text.SetFontSize(72);
+  text.SetFontStyle(engine::FontStyle::Bold);
+  const glm::vec2 box(420, 130);
+  for (bool wrap : {true, false}) {
+    SCOPED_TRACE(wrap ? "wrapping" : "one line");
+    text.SetWrap(wrap);
+    text.SetText("LEVEL 1");
+    EXPECT_EQ(text.FittedFontSize(box), 72.0f);
+    text.SetText("LEVEL 12345");
+    const float fitted = text.FittedFontSize(box);
+    EXPECT_LT(fitted, 72.0f);
+    EXPECT_GT(fitted, 72.0f * 0.5f);  // just enough smaller, not tiny
+    engine::TextStyle style = text.Style();
+    style.size = fitted;
+    const glm::vec2 need = engine::TextLayout::Measure("LEVEL 12345", style, wrap ? box.x : 0.0f);
+    EXPECT_LE(need.x, box.x);
+    EXPECT_LE(need.y, box.y);
+  }
 }
 
 TEST_F(TextTest, AnchorMapsToBothAlignments) {
