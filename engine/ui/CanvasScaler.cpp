@@ -17,6 +17,8 @@ float CanvasScaler::ScaleFactorFor(const glm::vec2& screenSize) const {
   if (mode == Mode::ConstantPixelSize) return std::max(scaleFactor, kSmallestFactor);
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
     return 1.0f;
+  if (screenMatchMode == ScreenMatchMode::Expand)
+    return std::max(std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y), kSmallestFactor);
   const float logWidth = std::log2(screenSize.x / referenceResolution.x);
   const float logHeight = std::log2(screenSize.y / referenceResolution.y);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
@@ -36,6 +38,14 @@ void CanvasScaler::ReadFrom(const nlohmann::json& object, FieldReader& owner, co
         mode = Mode::ScaleWithScreenSize;
       } else {
         fail(key, "expected \"ConstantPixelSize\" or \"ScaleWithScreenSize\"");
+      }
+    } else if (key == "screenMatchMode") {
+      if (value == "MatchWidthOrHeight") {
+        screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
+      } else if (value == "Expand") {
+        screenMatchMode = ScreenMatchMode::Expand;
+      } else {
+        fail(key, "expected \"MatchWidthOrHeight\" or \"Expand\"");
       }
     } else if (key == "scaleFactor" || key == "matchWidthOrHeight") {
       if (!value.is_number()) fail(key, "expected a number");

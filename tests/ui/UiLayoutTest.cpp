@@ -15,7 +15,9 @@ TEST(CanvasScalerTest, FactorForScreen) {
     float match;
     glm::vec2 screen;
     float expected;
+    CanvasScaler::ScreenMatchMode matchMode = CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
   };
+  const auto kExpand = CanvasScaler::ScreenMatchMode::Expand;
   const auto kScale = CanvasScaler::Mode::ScaleWithScreenSize;
   const Case cases[] = {
       {"half the reference, fit width", kScale, 0.0f, {540, 960}, 0.5f},
@@ -27,6 +29,9 @@ TEST(CanvasScalerTest, FactorForScreen) {
       {"match beyond 1 is clamped", kScale, 3.0f, {1080, 960}, 0.5f},
       {"empty screen falls back to 1", kScale, 0.0f, {0, 0}, 1.0f},
       {"constant pixel size ignores the screen", CanvasScaler::Mode::ConstantPixelSize, 0.0f, {540, 960}, 2.0f},
+      {"expand, the reference's own shape", kScale, 0.5f, {540, 960}, 0.5f, kExpand},
+      {"expand, landscape: the height decides", kScale, 0.5f, {960, 540}, 540.0f / 1920.0f, kExpand},
+      {"expand, a tall phone: the width decides", kScale, 0.5f, {540, 1200}, 0.5f, kExpand},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -35,6 +40,7 @@ TEST(CanvasScalerTest, FactorForScreen) {
     scaler.scaleFactor = 2.0f;
     scaler.referenceResolution = {1080, 1920};
     scaler.matchWidthOrHeight = c.match;
+    scaler.screenMatchMode = c.matchMode;
     EXPECT_NEAR(scaler.ScaleFactorFor(c.screen), c.expected, 1e-5f);
   }
 }
