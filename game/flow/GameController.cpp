@@ -15,6 +15,7 @@
 #include "game/flow/InGameController.h"
 #include "game/screens/CurrencyElement.h"
 #include "game/screens/InGamePanel.h"
+#include "game/screens/LoadingPanel.h"
 #include "game/stats/PlayerStats.h"
 #include "game/stats/player/PlayerData.h"
 #include "navigation/Nav.h"
@@ -88,6 +89,9 @@ void GameController::WaitForBackend(std::function<void()> ready) {
 
 void GameController::InitializeGame() {
   SetIsInitialized(true);
+  // The loading bar runs to its end while the cover fades in over it.
+  if (TarvoNavigation::PanelManager* panels = TarvoNavigation::Nav::Panel())
+    if (auto* loading = dynamic_cast<LoadingPanel*>(panels->GetDefinition(GameContentTypes::LoadingPanel))) loading->FinishLoading();
   LoadMiniGame();
 }
 

@@ -1,6 +1,10 @@
 #include "game/screens/LoadingIndicator.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/FieldReader.h"
+#include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -16,19 +20,10 @@ void LoadingIndicator::ReadFields(engine::FieldReader& fields) {
 }
 
 void LoadingIndicator::OnEnable() {
-  // Unscaled: the loading screen keeps moving while the game's time is paused.
-  if (engine::RectTransform* fill = _fill.Get()) {
-    const glm::vec2 size = fill->SizeDelta();
-    fill->SetSizeDelta({0.0f, size.y});
-    engine::Ref<engine::RectTransform> target(fill);
-    _fillTween = engine::tweens::To([target] { return target ? target->SizeDelta().x : 0.0f; },
-                                    [target, height = size.y](float width) {
-                                      if (target) target->SetSizeDelta({width, height});
-                                    },
-                                    _fullWidth, _fillSeconds);
-    _fillTween->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Restart).SetUpdate(true);
-    _fillTween->SetTarget(fill).SetLink(fill->GetGameObject());
-  }
+  _waited = 0.0f;
+  _shown = 0.0f;
+  _finishing = false;
+  ShowProgress();
   if (engine::Graphic* pulse = _pulse.Get()) {
     pulse->SetAlpha(1.0f);
     engine::Ref<engine::Graphic> target(pulse);
@@ -43,10 +38,24 @@ void LoadingIndicator::OnEnable() {
 }
 
 void LoadingIndicator::OnDisable() {
-  if (_fillTween && _fillTween->IsActive()) _fillTween->Kill();
   if (_pulseTween && _pulseTween->IsActive()) _pulseTween->Kill();
-  _fillTween.reset();
   _pulseTween.reset();
+}
+
+// Unscaled: the loading screen keeps moving while the game's time is paused.
+void LoadingIndicator::Update() {
+  const float dt = engine::Time::UnscaledDeltaTime();
+  _waited += dt;
+  if (_finishing) {
+    _shown = std::min(1.0f, _shown + dt / FinishSeconds);
+  } else {
+    _shown = WaitingShare * (1.0f - std::exp(-_waited / _fillSeconds));
+  }
+  ShowProgress();
+}
+
+void LoadingIndicator::ShowProgress() {
+  if (engine::RectTransform* fill = _fill.Get()) fill->SetSizeDelta({_shown * _fullWidth, fill->SizeDelta().y});
 }
 
 }  // namespace Game::Scripts

@@ -12,6 +12,8 @@ class LoadingPanel : public TarvoNavigation::Models::PanelView {
   using PanelView::Open;
   void Open(TarvoNavigation::Models::PanelParamsPtr panelParams) override;
   void Close() override;
+  // Loading is done: the bar runs to its end before the cover hides the panel.
+  void FinishLoading();
 };
 
 }  // namespace Game::Scripts

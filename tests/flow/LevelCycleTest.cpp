@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "game/screens/LoadingIndicator.h"
 #include "tests/flow/FlowScene.h"
 
 namespace {
@@ -21,6 +22,22 @@ TEST_F(LevelCycleTest, NothingLoadsBeforeTheBackendIsReady) {
   EXPECT_FALSE(S::GameController::IsInitialized());
   EXPECT_EQ(inGame->CurrentLevel(), nullptr);
   EXPECT_TRUE(events.empty());
+}
+
+// The loading bar must never look stuck: it moves while the backend is awaited, never claims to be
+// done before it is, and is full by the time the cover has hidden it.
+TEST_F(LevelCycleTest, TheLoadingBarMovesWhileWaitingAndIsFullOnceCovered) {
+  auto& indicator = panels->GetDefinition("LoadingPanel")->GetGameObject().AddComponent<S::LoadingIndicator>();
+  StartGame(false);
+  Seconds(0.3);
+  const float early = indicator.Progress();
+  EXPECT_GT(early, 0.1f);
+  Seconds(60);
+  EXPECT_GT(indicator.Progress(), early);
+  EXPECT_LT(indicator.Progress(), 0.95f);
+  MakeBackendReady();
+  SecondsUntil([&] { return inGame->CurrentLevel() != nullptr; });
+  EXPECT_FLOAT_EQ(indicator.Progress(), 1.0f);
 }
 
 TEST_F(LevelCycleTest, OneCycleRunsInOrderAndTheNextLevelFollows) {
