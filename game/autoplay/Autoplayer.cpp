@@ -14,6 +14,7 @@
 #include "engine/ui/UiLayout.h"
 #include "game/room/BoxBehaviour.h"
 #include "game/room/HandController.h"
+#include "game/room/RoomPicking.h"
 #include "game/room/SellOrKeepMenuBehaviour.h"
 #include "game/room/InventoryController.h"
 #include "game/room/ShelfController.h"
@@ -110,6 +111,10 @@ bool Autoplayer::PlayRoom() {
     anyClosed = true;
     glm::vec2 screen;
     if (!OnScreen(*camera, box->GetGameObject().GetTransform().Position(), screen)) continue;
+    // Aim as a person does: only where the box is the first thing under the finger, so a kept
+    // item standing in front of it is never picked by mistake.
+    engine::GameObject* hit = RoomPicking::Raycast(camera->ScreenPointToRay(screen));
+    if (hit == nullptr || RoomPicking::Find<BoxBehaviour>(*hit) != box) continue;
     Tap(screen);
     return true;
   }
