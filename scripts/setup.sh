@@ -102,7 +102,10 @@ case "$cmd" in
     run_tests build
     run_shuffled build
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DBW_WERROR=ON -DBW_SANITIZE=ON -DBW_BENCH=OFF
-    ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
+    # Mesa without its shader-cache thread and rasteriser threads: LeakSanitizer's tracer crashed
+    # at exit, under load, on a GL test whose cache thread was still writing (the test passed; the
+    # leak check died with it).
+    MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
     run_fuzzers ;;
   bench)
     install_missing
