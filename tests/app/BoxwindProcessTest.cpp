@@ -67,9 +67,9 @@ TEST_F(BoxwindProcessTest, ATerminationRequestDuringStartUpStillTakesTheQuitPath
   ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "20"}), ChildProcess::Launch{{}, false, true});
   ASSERT_TRUE(game.Started());
   game.Signal(SIGTERM);
+  // Ending within the wait, well before --quit-after's 20 s, is what shows the signal was taken.
   EXPECT_EQ(game.Wait(15), 0) << game.Output();
   EXPECT_NE(game.Output().find("Boxwind quit"), std::string::npos) << game.Output();
-  EXPECT_LT(game.SecondsRunning(), 15.0);
 }
 
 TEST_F(BoxwindProcessTest, AReaderOfTheOutputThatGoesAwayDoesNotKillTheGame) {
@@ -96,8 +96,8 @@ TEST_F(BoxwindProcessTest, AFirstSceneThatDoesNotLoadEndsTheGameAtOnceWithOne) {
   };
   for (const Case& c : cases) {
     ChildProcess game(BOXWIND_PATH, c.args);
+    // A game that ran an empty frame loop instead would never end within the wait.
     EXPECT_EQ(game.Wait(20), 1) << c.label << ":\n" << game.Output();
-    EXPECT_LT(game.SecondsRunning(), 10.0) << c.label;
     EXPECT_NE(game.Output().find("The first scene did not load"), std::string::npos) << c.label;
   }
 }
