@@ -73,6 +73,13 @@ bool Autoplayer::DecideSellOrKeep() {
   // half of what comes out while the shelf has room.
   if (panel->GetTransform().LocalScale().x < 0.98f) return false;
   if (_decision == Decision::None) {
+    // A kept item picked off the shelf (the view moved under a tap) goes back where it was, as a
+    // person puts back what they did not mean to pick: the autoplayer sells only what it unboxed.
+    HandController* hand = engine::Runtime::Current().FindObjectOfType<HandController>();
+    if (hand != nullptr && hand->SelectedBoxBehaviour() == nullptr && hand->SelectedItem() != nullptr)
+      _decision = Decision::Keep;
+  }
+  if (_decision == Decision::None) {
     ShelfController* shelf = engine::Runtime::Current().FindObjectOfType<ShelfController>();
     const bool roomOnShelf = shelf != nullptr && shelf->HasFreePlace();
     _decision = roomOnShelf && engine::Random::Value("autoplay") < 0.5f ? Decision::Keep : Decision::Sell;

@@ -211,6 +211,9 @@ void HandController::OnPointerDown(glm::vec2 point) {
     UnsubscribePointerDown();
     BringTheBox(*box);
     ItemBehaviour* item = ItemOf(*box);
+    // Items of one catalogue id share their record: a keep of an earlier box of this id marked it
+    // a kept item, and the decision on this box must name the box's own record, not a kept one.
+    if (item != nullptr && item->SharedItem()) item->SharedItem()->SetIsContainer(true);
     SellOrKeepMenuBehaviour* menu = SellOrKeepMenuBehaviour::Instance();
     if (item != nullptr && menu != nullptr) menu->SelectItem(item->SharedItem());
     return;
@@ -235,6 +238,8 @@ void HandController::TakeShelfItem(ItemBehaviour& item) {
         if (controller == nullptr || arrived == nullptr) return;
         controller->_incomingItem = nullptr;
         controller->_selectedItem = &arrived->GetGameObject();
+        // A shelf item's decision names a kept record, whatever a box of the same id last set.
+        if (arrived->SharedItem()) arrived->SharedItem()->SetIsContainer(false);
         // The item stays in the saved inventory while it is decided on: a game that quits or is
         // killed now must find it on the shelf again. Selling it removes it.
         if (SellOrKeepMenuBehaviour* menu = SellOrKeepMenuBehaviour::Instance()) {
