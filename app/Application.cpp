@@ -24,6 +24,7 @@
 #include "engine/debug_overlay/DebugOverlay.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/platform/InstallDirectory.h"
 #include "engine/platform/Device.h"
 #include "engine/platform/SettingsJson.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -53,6 +54,15 @@ namespace {
 // How long the quit path may wait for requests still in flight (a player closing the game does
 // not want to wait for a slow backend).
 constexpr double QuitFlushSeconds = 1.5;
+
+// --assets wins; then an install's own assets beside the executable, so an installed or moved game
+// plays what it was installed with; then the source tree it was built from (the engine's default).
+std::string ChooseAssetsDirectory(const std::string& flag) {
+  if (!flag.empty()) return flag;
+  if (const std::filesystem::path installed = engine::InstalledShareDirectory("assets"); !installed.empty())
+    return installed.string();
+  return engine::Assets::Root();
+}
 
 volatile std::sig_atomic_t g_quitSignal = 0;
 
@@ -145,6 +155,9 @@ bool Application::OpenSettings() {
 bool Application::LoadFirstScene() {
   std::string error;
   if (engine::Assets::LoadScene(_options.scene, &error)) return true;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(engine::Assets::Root(), ec))
+    error += fmt::format(" (there is no assets directory at {0}: give --assets DIR)", engine::Assets::Root());
   engine::log::Error("The first scene did not load: " + error);
   return false;
 }
@@ -258,7 +271,7 @@ int Application::Run() {
   engine::Device::SetAppInfo(BW_VERSION, BW_BUNDLE_ID);
   TarvoLog::TavLog::SetIsDebugModeOn(_options.debugLog);
   Halvek::FloatingPoint::ErrorLog::SetSink([](const std::string& line) { engine::log::Error(line); });
-  if (!_options.assetsDir.empty()) engine::Assets::SetRoot(_options.assetsDir);
+  engine::Assets::SetRoot(ChooseAssetsDirectory(_options.assetsDir));
   if (!_options.backendUrl.empty()) TarvoGM::TavGmBackendSettings::SetTrackerUrlOverride(_options.backendUrl);
   WarnAboutAShortSecretKey();
   if (!OpenSettings()) return ShutDown(ExitCode::SaveUnusable);

@@ -16,7 +16,7 @@ struct Options {
   std::string screenshotPath;     // --screenshot PATH: write the last frame as PNG at quit
   bool console = false;           // --console: the debug console is open from the start
   std::string backendUrl;         // --backend-url URL (must end with "/tracker")
-  std::string assetsDir;          // --assets DIR (default: the source tree's assets/)
+  std::string assetsDir;          // --assets DIR (default: the install's, else the source tree's)
   std::string scene = "Scenes/Main";  // --scene RESOURCE: the first scene
   bool virtualTime = false;       // --virtual-time: fixed-step clock, frames back to back (headless)
   std::optional<std::uint32_t> seed;  // --seed N: every random choice of the run

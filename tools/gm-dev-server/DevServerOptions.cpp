@@ -1,7 +1,9 @@
 #include "tools/gm-dev-server/DevServerOptions.h"
 
 #include <charconv>
+#include <filesystem>
 
+#include "engine/platform/InstallDirectory.h"
 #include "tools/gm-dev-server/GmBackend.h"
 
 namespace gmdev {
@@ -128,8 +130,11 @@ std::optional<DevServerOptions> DevServerOptions::Parse(const std::vector<std::s
       options.faults.push_back(*fault);
     }
   }
-  if (options.settingsPath.empty()) options.settingsPath = BW_ASSETS_DIR "/backend/dev-settings.json";
-  if (options.configPath.empty()) options.configPath = BW_ASSETS_DIR "/backend/gm-config.json";
+  // An installed server reads the files installed with it; one in a build tree, the source tree's.
+  const std::filesystem::path installed = engine::InstalledShareDirectory("assets");
+  const std::string assets = installed.empty() ? std::string(BW_ASSETS_DIR) : installed.string();
+  if (options.settingsPath.empty()) options.settingsPath = assets + "/backend/dev-settings.json";
+  if (options.configPath.empty()) options.configPath = assets + "/backend/gm-config.json";
   return options;
 }
 
