@@ -33,7 +33,9 @@ void IDFAAuthorizationOverlay::OnDestroy() {
 
 void IDFAAuthorizationOverlay::Open(TarvoNavigation::Models::OverlayParamsPtr params) {
   _parameters = std::dynamic_pointer_cast<Models::IDFAAuthorizationOverlayParams>(params);
+  // Written at once: a run that ends before the next save must not lose the showing.
   engine::Settings().SetInt(ShowCountKey, TotalShowCount() + 1);
+  engine::Settings().Save();
 
   StopListeningToStatus();
   engine::Ref<IDFAAuthorizationOverlay> self(this);

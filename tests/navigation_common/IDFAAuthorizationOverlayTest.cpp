@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+
 #include "navigation/common/ATTCustomOverlayReport.h"
 #include "tests/navigation_common/CommonUiScene.h"
 
@@ -74,6 +79,22 @@ TEST_F(IDFAAuthorizationOverlayTest, EachOpeningCountsAndEachClickRunsOnce) {
   EXPECT_EQ(engine::Settings().GetInt("attOverlayTotalShowCountKey"), 3);
   EXPECT_EQ(laterCalls, 3);  // the overlay's own handler was not connected again on each opening
   EXPECT_EQ(ActiveOverlay(), "");
+}
+
+TEST_F(IDFAAuthorizationOverlayTest, TheShowCountIsOnDiskAsSoonAsTheOverlayOpens) {
+  char dir[] = "/tmp/idfa-overlay-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::filesystem::path file = std::filesystem::path(dir) / "settings.db";
+  auto inMemory = engine::SetSettings(engine::SettingsStore::Open(file));
+
+  OpenByRequest();  // and no save of the game's own after it
+  std::string error;
+  const auto onDisk = engine::SettingsStore::OpenReadOnly(file, error);
+  ASSERT_NE(onDisk, nullptr) << error;
+  EXPECT_EQ(onDisk->GetInt("attOverlayTotalShowCountKey"), 1);
+
+  engine::SetSettings(std::move(inMemory));
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(IDFAAuthorizationOverlayTest, TheDecisionWaitsForTheBackendClient) {
