@@ -31,6 +31,12 @@ ATTCustomOverlayReport ATTCustomOverlayReport::Make(std::string result, bool atS
   return report;
 }
 
+void ATTCustomOverlayReport::SendOnceRegistered(std::string result, bool atStart, bool isInitial, int showCount) {
+  TarvoGM::TavGm::DoAfterInitialized([result = std::move(result), atStart, isInitial, showCount] {
+    Make(result, atStart, isInitial, showCount).Send();
+  });
+}
+
 void ATTCustomOverlayReport::Send() const {
   constexpr const char* details = "\nAbTestId: {0}\nAbTestGroup: {1}\nResult: {2}\nAtStart: {3}\nIsInitial: {4}\nShowCount: {5}";
   const std::string filled =

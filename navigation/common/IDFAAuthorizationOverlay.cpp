@@ -1,6 +1,5 @@
 #include "navigation/common/IDFAAuthorizationOverlay.h"
 
-#include "backend/controller/TavGmControllerBase.h"
 #include "backend/tracking/TavGmIDFAController.h"
 #include "engine/core/FieldReader.h"
 #include "engine/platform/SettingsStore.h"
@@ -75,14 +74,9 @@ void IDFAAuthorizationOverlay::LaterClicked() {
 }
 
 void IDFAAuthorizationOverlay::ReportDecision(const char* result) const {
-  // The count and the flags belong to this opening and are taken now; the A/B test is known only
-  // once the backend client is initialized, so it is read then.
   const bool atStart = _parameters && _parameters->OpenedAtStart;
   const bool isInitial = _parameters && _parameters->IsInitial;
-  TarvoGM::TavGmControllerBase::DoAfterInitialized(
-      [result = std::string(result), atStart, isInitial, count = TotalShowCount()] {
-        Models::ATTCustomOverlayReport::Make(result, atStart, isInitial, count).Send();
-      });
+  Models::ATTCustomOverlayReport::SendOnceRegistered(result, atStart, isInitial, TotalShowCount());
 }
 
 // One handler per button however often the overlay opens.

@@ -101,7 +101,7 @@ TEST_F(IDFAAuthorizationOverlayTest, TheDecisionWaitsForTheBackendClient) {
   OpenByRequest();
   idfa->LaterButton->Click();
   Seconds(0.5);
-  EXPECT_FALSE(TarvoGM::TavGmControllerBase::IsInitialized());
+  EXPECT_FALSE(TarvoGM::TavGm::IsInitialized());
   EXPECT_FALSE(logs.Contains("ATTCustomOverlay event Reported!"));
 }
 
