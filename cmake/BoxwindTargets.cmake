@@ -29,11 +29,17 @@ if(BW_FUZZ)
 endif()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order, except the
-# ones named in EXCEPT (and, when ONLY is given, only those): a new module or test folder needs
-# nothing but its own folder.
+# ones named in EXCEPT (and, when ONLY is given, only those): a new test, benchmark or fuzz folder
+# needs nothing but its own folder. Modules are named one by one instead, so that a missing module
+# folder stops the configure step; so does a folder named in ONLY that is not there.
 function(bw_add_subdirectories)
   cmake_parse_arguments(ARG "" "" "EXCEPT;ONLY" ${ARGN})
   if(ARG_ONLY)
+    foreach(child ${ARG_ONLY})
+      if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+        message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}/${child} is not a folder with a CMakeLists.txt")
+      endif()
+    endforeach()
     set(children ${ARG_ONLY})
   else()
     file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
