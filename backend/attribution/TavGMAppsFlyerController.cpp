@@ -60,6 +60,10 @@ void TavGMAppsFlyerController::Start() {
     _authorizationStatusChanged = engine::Connect(TavGmIDFAController::AuthorizationStatusChanged(),
                                                   [this](auto status) { OnAuthorizationStatusChanged(status); });
   }
+  // Raised only where a platform prompt exists; nothing else to ask first.
+  _nativeUiAuthorizationInitiated =
+      engine::Connect(TavGmIDFAController::IDFANativeUiAuthorizationInitiated(),
+                      [this](bool atStart, bool isInitial, int count) { OnNativeUiAuthorizationInitiated(atStart, isInitial, count); });
 
   AppsFlyerSdk& sdk = AppsFlyerSdk::Shared();
   sdk.SetIsDebug(false);
@@ -82,6 +86,7 @@ void TavGMAppsFlyerController::Start() {
 
 void TavGMAppsFlyerController::OnDestroy() {
   _authorizationStatusChanged.Reset();
+  _nativeUiAuthorizationInitiated.Reset();
   AppsFlyerSdk::Shared().RemoveListener(this);
 }
 
@@ -157,11 +162,25 @@ void TavGMAppsFlyerController::onAppOpenAttributionFailure(const std::string& er
   TarvoGM::OutsideLog::Debug(Log(), "onAppOpenAttributionFailure", error);
 }
 
-// Only where a prompt exists: reports the user's decision with the A/B values of this run.
+void TavGMAppsFlyerController::OnNativeUiAuthorizationInitiated(bool atStart, bool isInitial, int count) {
+  _authorizationInitiatedAtStart = atStart;
+  _initialAuthorization = isInitial;
+  _authorizationCount = count;
+  ReportAuthorization("Initiated");
+}
+
 void TavGMAppsFlyerController::OnAuthorizationStatusChanged(TarvoGM::Models::IDFAAuthorizationStatus status) {
   const char* decision = TarvoGM::Models::ToString(status);
   Log().Debug("Report Authorization status: ", decision);
-  TavGm::DoAfterInitialized([decision] {
+  ReportAuthorization(decision);
+}
+
+// The prompt's values are taken now, as they belong to this decision; the A/B test is known only
+// after registration and is read then.
+void TavGMAppsFlyerController::ReportAuthorization(std::string decision) const {
+  const char* atStart = _authorizationInitiatedAtStart ? "True" : "False";
+  const char* isInitial = _initialAuthorization ? "True" : "False";
+  TavGm::DoAfterInitialized([decision = std::move(decision), atStart, isInitial, count = _authorizationCount] {
     TavGMAppsFlyerController* self = Instance();
     const TarvoGM::TavGmConfig* config = TavGm::Config();
     if (self == nullptr || config == nullptr) return;
@@ -169,13 +188,13 @@ void TavGMAppsFlyerController::OnAuthorizationStatusChanged(TarvoGM::Models::IDF
     const std::string abTestGroup = std::to_string(config->AbTestGroup());
     Log().Debug(fmt::format("ATTNativeOverlay event Reported!\nAbTestId: {0}\nAbTestGroup: {1}\nResult: {2}\nAtStart: "
                             "{3}\nIsInitial: {4}\nCount: {5}",
-                            abTestId, abTestGroup, decision, "False", "False", 0));
+                            abTestId, abTestGroup, decision, atStart, isInitial, count));
     self->Report("ATTNativeOverlay", {{"AbTestId", abTestId},
                                       {"AbTestGroup", abTestGroup},
                                       {"Result", decision},
-                                      {"AtStart", "False"},
-                                      {"IsInitial", "False"},
-                                      {"Count", "0"}});
+                                      {"AtStart", atStart},
+                                      {"IsInitial", isInitial},
+                                      {"Count", std::to_string(count)}});
   });
 }
 

@@ -9,6 +9,11 @@
 // added when missing) is stored as the configuration's conversion data on the first launch only,
 // the backend is asked once to send it, and DeeplinkCheckCompleted is raised.
 //
+// Tracking authorization: the platform prompt being shown is reported as "ATTNativeOverlay" with
+// the decision "Initiated", and a status change with the status as decision, each once the device
+// has registered and with the prompt's flags and count. Only a platform with a prompt raises
+// either; the status is listened to only while it is still undetermined.
+//
 // Placed in the first scene and kept across scene loads.
 #include <array>
 #include <string>
@@ -59,13 +64,20 @@ class TavGMAppsFlyerController final : public TarvoUtils::SingletonBehaviour<Tav
  private:
   void SetAttribution(std::string status);
   void SetIsDeeplinkCheckCompleted(bool value);
+  void OnNativeUiAuthorizationInitiated(bool atStart, bool isInitial, int count);
   void OnAuthorizationStatusChanged(TarvoGM::Models::IDFAAuthorizationStatus status);
+  void ReportAuthorization(std::string decision) const;
   static void ReportFirstSession();
 
   std::string _devKey;
   std::string _attributionStatus;
   bool _isDeeplinkCheckCompleted = false;
+  // The last platform prompt shown.
+  bool _authorizationInitiatedAtStart = false;
+  bool _initialAuthorization = false;
+  int _authorizationCount = 0;
   engine::Connection _authorizationStatusChanged;
+  engine::Connection _nativeUiAuthorizationInitiated;
 };
 
 }  // namespace TarvoGMAppsFlyer

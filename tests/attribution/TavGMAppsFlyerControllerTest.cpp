@@ -12,6 +12,8 @@
 #include "backend/controller/TavGmControllerBase.h"
 #include "backend/core/TavGmConfig.h"
 #include "backend/reporting/TavGmReporting.h"
+#include "backend/tracking/TavGmIDFAController.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
 #include "tests/backend/BackendTestSupport.h"
@@ -52,6 +54,13 @@ class TavGMAppsFlyerControllerTest : public backend_test::BackendTest {
     TarvoGM::TavGmReporting::InstallFactory();
     TavGm::Create(TarvoGM::TavGmGameSettings("local.store", false, false, false));
     TavGm::Initialize(std::make_shared<TarvoGM::TavGmConfig>(backend_test::DevGameId, backend_test::DevSecret));
+  }
+
+  static std::vector<AppsFlyerSdk::EventValues> NativeReports() {
+    std::vector<AppsFlyerSdk::EventValues> reports;
+    for (const auto& event : AppsFlyerSdk::Shared().SentEvents())
+      if (event.name == "ATTNativeOverlay") reports.push_back(event.values);
+    return reports;
   }
 
   std::vector<bool> checks;  // DeeplinkCheckCompleted arguments
@@ -125,6 +134,45 @@ TEST_F(TavGMAppsFlyerControllerTest, AMissingIdIsAddedAndTextFlagsCount) {
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ((*stored)["appsFlyerId"], "sdk-id");
   EXPECT_FALSE(stored->contains("is_first_launch"));
+}
+
+TEST_F(TavGMAppsFlyerControllerTest, AShownPlatformPromptIsReportedWithItsValuesOnceRegistered) {
+  gmdev_test::DevServerProcess server;
+  CreateController();
+  // Where a platform prompt exists it is shown early, before the device has registered.
+  engine::SignalTestHook::Raise(TarvoGM::TavGmIDFAController::IDFANativeUiAuthorizationInitiated(), true, true, 2);
+  EXPECT_TRUE(NativeReports().empty());
+
+  StartBackend(server);
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 15)) << server.StderrText();
+  const std::string abTestId = std::to_string(TavGm::Config()->AbTestId());
+  const std::string abTestGroup = std::to_string(TavGm::Config()->AbTestGroup());
+  ASSERT_EQ(NativeReports().size(), 1u);
+  EXPECT_EQ(NativeReports()[0], (AppsFlyerSdk::EventValues{{"AbTestId", abTestId},
+                                                           {"AbTestGroup", abTestGroup},
+                                                           {"Result", "Initiated"},
+                                                           {"AtStart", "True"},
+                                                           {"IsInitial", "True"},
+                                                           {"Count", "2"}}));
+  EXPECT_TRUE(logs.Contains("ATTNativeOverlay event Reported!\nAbTestId: " + abTestId + "\nAbTestGroup: " + abTestGroup +
+                            "\nResult: Initiated\nAtStart: True\nIsInitial: True\nCount: 2"));
+
+  // Registered, a later prompt goes at once with its own values.
+  engine::SignalTestHook::Raise(TarvoGM::TavGmIDFAController::IDFANativeUiAuthorizationInitiated(), false, false, 3);
+  ASSERT_EQ(NativeReports().size(), 2u);
+  EXPECT_EQ(NativeReports()[1].at("AtStart"), "False");
+  EXPECT_EQ(NativeReports()[1].at("Count"), "3");
+}
+
+TEST_F(TavGMAppsFlyerControllerTest, OnThisPlatformNoAuthorizationIsReported) {
+  gmdev_test::DevServerProcess server;
+  StartBackend(server);
+  CreateController();
+  TarvoGM::TavGmIDFAController::TryToInitiateAuthorization(true, true, nullptr);
+  TarvoGM::TavGmIDFAController::RequestAuthorization(true, true);
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 15)) << server.StderrText();
+  EXPECT_TRUE(NativeReports().empty());
+  EXPECT_FALSE(logs.Contains("Report Authorization status: "));
 }
 
 TEST_F(TavGMAppsFlyerControllerTest, EventsGoToTheService) {
