@@ -49,9 +49,28 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
-configure_and_build() { # dir, extra cmake args...; BW_TARGET picks one build target
+# Every switch is given on every configure, each command's value or the default: a build tree
+# keeps what it was last configured with, so it would otherwise depend on which command ran first.
+SWITCHES=(CMAKE_BUILD_TYPE BW_WERROR BW_SANITIZE BW_FUZZ BW_BENCH BW_TESTS BW_WEB BW_TEST_DIRS)
+declare -A SWITCH_DEFAULTS=([CMAKE_BUILD_TYPE]=RelWithDebInfo [BW_WERROR]=OFF [BW_SANITIZE]=OFF [BW_FUZZ]=OFF
+  [BW_BENCH]=ON [BW_TESTS]=ON [BW_WEB]=OFF [BW_TEST_DIRS]="")
+
+configure_and_build() { # dir, [SWITCH=VALUE | -Dother=VALUE]...; BW_TARGET picks one build target
   local dir=$1; shift
-  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "$@" >/dev/null
+  local -A value=()
+  local name arg args=()
+  for name in "${SWITCHES[@]}"; do value[$name]=${SWITCH_DEFAULTS[$name]}; done
+  for arg in "$@"; do
+    case "$arg" in
+      -D*) args+=("$arg") ;;
+      *=*) name=${arg%%=*}
+           [ -n "${value[$name]+set}" ] || { echo "setup: unknown switch $name" >&2; exit 2; }
+           value[$name]=${arg#*=} ;;
+      *) echo "setup: bad configure argument $arg" >&2; exit 2 ;;
+    esac
+  done
+  for name in "${SWITCHES[@]}"; do args+=("-D$name=${value[$name]}"); done
+  cmake -S "$ROOT" -B "$ROOT/$dir" -G Ninja "${args[@]}" >/dev/null
   cmake --build "$ROOT/$dir" -j "$JOBS" ${BW_TARGET:+--target "$BW_TARGET"}
 }
 
@@ -72,8 +91,8 @@ run_shuffled() { # dir
 }
 
 run_fuzzers() {
-  BW_TARGET=fuzz_all configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14 -DBW_FUZZ=ON -DBW_WERROR=ON
+  BW_TARGET=fuzz_all configure_and_build build-fuzz BW_FUZZ=ON BW_WERROR=ON \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
   local seconds=${BW_FUZZ_SECONDS:-20}
   for f in "$ROOT"/build-fuzz/fuzz/*; do
     [ -f "$f" ] && [ -x "$f" ] || continue
@@ -90,18 +109,18 @@ cmd=${1:-play}; shift || true
 case "$cmd" in
   build)
     install_missing
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    configure_and_build build ;;
   play)
     install_missing
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    configure_and_build build
     "$ROOT/scripts/play.sh" "$@" ;;
   test)
     PACKAGES+=("${TEST_PACKAGES[@]}")
     install_missing
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBW_WERROR=ON
+    configure_and_build build BW_WERROR=ON
     run_tests build
     run_shuffled build
-    configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DBW_WERROR=ON -DBW_SANITIZE=ON -DBW_BENCH=OFF
+    configure_and_build build-asan CMAKE_BUILD_TYPE=Debug BW_WERROR=ON BW_SANITIZE=ON BW_BENCH=OFF
     # Mesa without its shader-cache thread and rasteriser threads: LeakSanitizer's tracer crashed
     # at exit, under load, on a GL test whose cache thread was still writing (the test passed; the
     # leak check died with it).
@@ -110,13 +129,13 @@ case "$cmd" in
   bench)
     install_missing
     # A separate tree: benchmarks need Release, the everyday build keeps its debug information.
-    configure_and_build build-release -DCMAKE_BUILD_TYPE=Release
+    configure_and_build build-release CMAKE_BUILD_TYPE=Release
     for b in "$ROOT"/build-release/bench/*; do if [ -f "$b" ] && [ -x "$b" ]; then "$b" "$@"; fi; done ;;
   web)
     PACKAGES+=("${WEB_PACKAGES[@]}")
     install_missing
     add_debian_sources
-    configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo  # gm-dev-server, for web-play
+    configure_and_build build  # gm-dev-server, for web-play
     "$ROOT/scripts/web-build.sh" "$JOBS" ;;
   web-play)
     "$ROOT/scripts/web-play.sh" "$@" ;;

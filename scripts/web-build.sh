@@ -9,7 +9,9 @@ JOBS=${1:-4}
 # Debian's emcc finds its JS tools (acorn) only through Debian's module folder.
 export NODE_PATH=/usr/share/nodejs
 "$ROOT/scripts/web-deps.sh" "$ROOT/.web-deps" "$JOBS"
+# Every switch given, as scripts/setup.sh does, so the tree does not keep an earlier run's value.
 emcmake cmake -S "$ROOT" -B "$ROOT/build-web" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBW_WEB=ON \
-  -DBW_TESTS=OFF -DBW_BENCH=OFF -DBW_WEB_SYSROOT="$ROOT/.web-deps/sysroot" >/dev/null
+  -DBW_TESTS=OFF -DBW_BENCH=OFF -DBW_WERROR=OFF -DBW_SANITIZE=OFF -DBW_FUZZ=OFF -DBW_TEST_DIRS= \
+  -DBW_WEB_SYSROOT="$ROOT/.web-deps/sysroot" >/dev/null
 cmake --build "$ROOT/build-web" -j "$JOBS" --target boxwind
 echo "web: build-web/bin/boxwind.html"
