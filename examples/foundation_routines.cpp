@@ -11,6 +11,7 @@
 #include "foundation/routines/CoroutineController.h"
 
 using TarvoCoroutine::CoroutineController;
+using TarvoCoroutine::IfExists;
 
 namespace {
 
@@ -30,7 +31,7 @@ int main() {
   int ticks = 0;
   bool finished = false, delayed = false, conditionMet = false;
 
-  CoroutineController::StartCoroutine(Ticker(&ticks), "ticker", false, [&](bool stopped) {
+  CoroutineController::StartCoroutine(Ticker(&ticks), "ticker", IfExists::Refuse, [&](bool stopped) {
     finished = !stopped;
     std::printf("ticker finished (stopped: %s)\n", stopped ? "yes" : "no");
   });

@@ -224,7 +224,7 @@ const std::string& PopupManager::ListRoutineKey() {
 }
 
 void PopupManager::StartListRoutine(bool skipAnimations) {
-  CoroutineController::StartCoroutine(OpenFromQueue(this, skipAnimations), true);
+  CoroutineController::StartCoroutine(OpenFromQueue(this, skipAnimations), TarvoCoroutine::IfExists::Override);
 }
 
 void PopupManager::StopListRoutine() {

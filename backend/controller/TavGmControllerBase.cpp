@@ -142,7 +142,7 @@ void TavGmControllerBase::OnAwake() {
           Log().Debug("First frame finished!");
         }
       },
-      std::nullopt, true);
+      std::nullopt, engine::TimeMode::Unscaled);
 
   TarvoUtils::InternetConnectionController::Initialize();
   // Server certificates: the HTTP layer verifies every one against the system's trust store and

@@ -122,7 +122,7 @@ void RunFailureStep() {
       [alive = s.life.Token()] {
         if (alive.IsAlive()) TavGm::Initialize(GetState().config);
       },
-      std::nullopt, false, true);
+      std::nullopt, TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
 }
 
 }  // namespace

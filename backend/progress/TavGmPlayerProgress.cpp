@@ -210,7 +210,7 @@ void TavGmPlayerProgress::SendProgress() {
     return;
   }
   CoroutineController::StartCoroutine(SendProgressRoutine(_collection.ToJson().dump(), _alive), SendProgressRoutineKey,
-                                      false);
+                                      TarvoCoroutine::IfExists::Refuse);
 }
 
 engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, std::weak_ptr<bool> alive) {
@@ -289,7 +289,8 @@ void TavGmPlayerProgress::ScheduleRetry() {
       [this, alive] {
         if (alive.lock()) SendProgress();
       },
-      std::string(RetrySendProgressRoutineKey), true, true);
+      std::string(RetrySendProgressRoutineKey), TarvoCoroutine::IfExists::Override,
+      engine::TimeMode::Unscaled);
 }
 
 // ---- background ----

@@ -71,7 +71,7 @@ void TavRemoteSettingsProvider::SetRemoteSettingsReceived(bool isSuccess) {
       [self, isSuccess] {
         if (auto alive = self.lock(); alive && *alive != nullptr) (*alive)->FinishInitialization(isSuccess);
       },
-      std::string(InitializationKey), false);
+      std::string(InitializationKey), engine::TimeMode::Scaled);
 }
 
 void TavRemoteSettingsProvider::FinishInitialization(bool isSuccess) {

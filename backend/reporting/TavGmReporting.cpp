@@ -62,7 +62,7 @@ engine::Wait UntilDone(const std::shared_ptr<engine::net::HttpRequest>& request)
 template <class Action>
 void AfterRetryInterval(Action action) {
   CoroutineController::DoAfterGivenTime(TavGmReporting::RetryIntervalInSeconds, std::move(action), std::nullopt,
-                                        false, true);
+                                        TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
 }
 
 // The answer's attribution values are texts; a number or flag is kept as its text, anything else

@@ -367,7 +367,7 @@ void TavGmSessionReporting::OnSessionDataAnswered(const engine::net::HttpRequest
         [weak, duration] {
           if (auto self = weak.lock()) self->Report(duration, false);
         },
-        std::string(RetrySessionDataKey), false, true);
+        std::string(RetrySessionDataKey), TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
     _isInProgress = false;
     return;
   }
@@ -423,7 +423,7 @@ engine::Routine TavGmSessionReporting::ConfirmKeysRoutine(std::weak_ptr<TavGmSes
         [self] {
           if (auto again = self.lock()) again->ConfirmKeys();
         },
-        std::string(RetrySessionSuccessKey), false, true);
+        std::string(RetrySessionSuccessKey), TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
     co_return;
   }
   reporter->_log.Debug("UpdateSessionDataSuccess successful");

@@ -58,8 +58,8 @@ Tween& Tween::SetLoops(int loops, LoopType type) {
   return *this;
 }
 
-Tween& Tween::SetUpdate(bool unscaled) {
-  if (State* s = TweenRunner::FindLive(*this)) s->unscaled = unscaled;
+Tween& Tween::SetUpdate(TimeMode mode) {
+  if (State* s = TweenRunner::FindLive(*this)) s->unscaled = mode == TimeMode::Unscaled;
   return *this;
 }
 

@@ -10,7 +10,7 @@
 // tweened values. A tween created before that hook (between frames, in Start, Update or a routine)
 // advances in the same frame by that frame's whole delta; one created later in the frame (in
 // LateUpdate, or inside a tween callback while tweens are being advanced) first moves in the next
-// frame. Scaled tweens advance by Time::DeltaTime(), unscaled ones (SetUpdate(true)) by
+// frame. Scaled tweens advance by Time::DeltaTime(), unscaled ones (SetUpdate(TimeMode::Unscaled)) by
 // Time::UnscaledDeltaTime(), so they keep running while the time scale is 0.
 //
 // Some design decisions:
@@ -27,6 +27,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/core/TimeMode.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/LoopType.h"
 
@@ -47,7 +48,7 @@ class Tween {
   Tween& SetEase(Ease ease, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod);
   Tween& SetDelay(float seconds);
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1 = infinite
-  Tween& SetUpdate(bool unscaled);           // true: ignores Time::TimeScale()
+  Tween& SetUpdate(TimeMode mode);           // Unscaled: ignores Time::TimeScale()
   Tween& SetSnapping(bool snap);             // values rounded to whole units
   Tween& SetRelative(bool relative = true);  // end value is an offset from the start value
   Tween& SetTarget(const void* target);      // for tweens::Kill(target); shortcuts set it themselves

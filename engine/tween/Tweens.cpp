@@ -249,12 +249,12 @@ TweenHandle PunchScale(Transform& transform, glm::vec3 punch, float duration, in
                [t](const glm::vec4& v) { t->SetLocalScale(glm::vec3(v)); }, punch, duration, vibrato, elasticity);
 }
 
-TweenHandle DelayedCall(float seconds, std::function<void()> call, bool unscaled) {
+TweenHandle DelayedCall(float seconds, std::function<void()> call, TimeMode mode) {
   const std::uint32_t slot = Runner().Create(TweenKind::Callback);
   TweenRunner::State& s = Runner().At(slot);
   s.delay = TweenRunner::Seconds(seconds);
   s.call = std::move(call);
-  s.unscaled = unscaled;
+  s.unscaled = mode == TimeMode::Unscaled;
   return Runner().MakeHandle<Tween>(slot);
 }
 

@@ -61,8 +61,8 @@ TweenHandle PunchPosition(Transform& transform, glm::vec3 punch, float duration,
 TweenHandle PunchRotation(Transform& transform, glm::vec3 punchDegrees, float duration, int vibrato = 10, float elasticity = 1);
 TweenHandle PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
-// Runs `call` once after `seconds` (scaled time unless `unscaled`).
-TweenHandle DelayedCall(float seconds, std::function<void()> call, bool unscaled = false);
+// Runs `call` once after `seconds` of the given time.
+TweenHandle DelayedCall(float seconds, std::function<void()> call, TimeMode mode = TimeMode::Scaled);
 
 SequenceHandle MakeSequence();
 

@@ -45,15 +45,15 @@ const std::unordered_map<std::string, std::shared_ptr<TavCoroutine>>& CoroutineC
 }
 const TarvoLog::TavLog& CoroutineController::Log() { return GetState().log; }
 
-void CoroutineController::StartCoroutine(engine::Routine iEnumerator, bool overrideIfExists, OnFinished onFinished) {
+void CoroutineController::StartCoroutine(engine::Routine iEnumerator, IfExists overrideIfExists, OnFinished onFinished) {
   StartCoroutine(std::move(iEnumerator), Key(), overrideIfExists, std::move(onFinished));
 }
 
-void CoroutineController::StartCoroutine(engine::Routine iEnumerator, Key key, bool overrideIfExists,
+void CoroutineController::StartCoroutine(engine::Routine iEnumerator, Key key, IfExists overrideIfExists,
                                          OnFinished onFinished) {
   const std::string resolved = key ? *key : DefaultKey(iEnumerator);
   if (GetState().coroutines.count(resolved) != 0) {
-    if (!overrideIfExists) {
+    if (overrideIfExists == IfExists::Refuse) {
       Log().Error(fmt::format("Coroutine ALREADY exists! Key: {0}\nHint: You can override it or if you want multiple "
                               "instances then give this coroutine a key!",
                               resolved));
@@ -118,9 +118,9 @@ bool CoroutineController::IsCoroutineRunning(const std::string& key) {
 }
 
 void CoroutineController::DoAfterGivenTime(float time, std::function<void()> actionToInvoke, Key key,
-                                           bool overrideIfExists, bool ignoreTimeScale) {
-  engine::Routine routine =
-      ignoreTimeScale ? WaitInRealTime(time, std::move(actionToInvoke)) : Wait(time, std::move(actionToInvoke));
+                                           IfExists overrideIfExists, engine::TimeMode timeMode) {
+  engine::Routine routine = timeMode == engine::TimeMode::Unscaled ? WaitInRealTime(time, std::move(actionToInvoke))
+                                                                   : Wait(time, std::move(actionToInvoke));
   if (key) {
     StartCoroutine(std::move(routine), std::move(key), overrideIfExists);
   } else {
@@ -132,14 +132,14 @@ void CoroutineController::DoAfterCondition(std::function<bool()> predicate, std:
                                            Key key) {
   engine::Routine routine = WaitUntil(std::move(predicate), std::move(actionToInvoke));
   if (key) {
-    StartCoroutine(std::move(routine), std::move(key), false);
+    StartCoroutine(std::move(routine), std::move(key), IfExists::Refuse);
   } else {
     CoroutineWorker::Instance().StartRoutine(std::move(routine));
   }
 }
 
-void CoroutineController::DoAfterFixedUpdate(std::function<void()> actionToInvoke, Key key, bool ignoreTimeScale) {
-  DoAfterGivenTime(engine::Time::FixedDeltaTime(), std::move(actionToInvoke), std::move(key), false, ignoreTimeScale);
+void CoroutineController::DoAfterFixedUpdate(std::function<void()> actionToInvoke, Key key, engine::TimeMode timeMode) {
+  DoAfterGivenTime(engine::Time::FixedDeltaTime(), std::move(actionToInvoke), std::move(key), IfExists::Refuse, timeMode);
 }
 
 void CoroutineController::ForgetAll() {

@@ -22,7 +22,9 @@
 
 #include "engine/core/Signal.h"
 #include "engine/core/Routine.h"
+#include "engine/core/TimeMode.h"
 #include "foundation/log/TavLog.h"
+#include "foundation/routines/IfExists.h"
 #include "foundation/routines/TavCoroutine.h"
 
 namespace TarvoCoroutine {
@@ -36,13 +38,14 @@ class CoroutineController {
   static engine::Sink<TavCoroutine&, bool> CoroutineFinished();
   static const std::unordered_map<std::string, std::shared_ptr<TavCoroutine>>& Coroutines();
 
-  static void StartCoroutine(engine::Routine iEnumerator, bool overrideIfExists = false, OnFinished onFinished = {});
-  static void StartCoroutine(engine::Routine iEnumerator, Key key, bool overrideIfExists = false,
+  static void StartCoroutine(engine::Routine iEnumerator, IfExists overrideIfExists = IfExists::Refuse,
                              OnFinished onFinished = {});
-  // A string literal must pick the keyed form, not convert to bool.
-  static void StartCoroutine(engine::Routine iEnumerator, const char* key, bool overrideIfExists = false,
+  static void StartCoroutine(engine::Routine iEnumerator, Key key, IfExists overrideIfExists = IfExists::Refuse,
+                             OnFinished onFinished = {});
+  // A null key means the default key, as an empty Key does.
+  static void StartCoroutine(engine::Routine iEnumerator, const char* key, IfExists overrideIfExists = IfExists::Refuse,
                              OnFinished onFinished = {}) {
-    StartCoroutine(std::move(iEnumerator), Key(key == nullptr ? Key() : Key(key)), overrideIfExists, std::move(onFinished));
+    StartCoroutine(std::move(iEnumerator), key == nullptr ? Key() : Key(key), overrideIfExists, std::move(onFinished));
   }
 
   static void StopCoroutine(const engine::Routine& iEnumerator);
@@ -51,11 +54,12 @@ class CoroutineController {
   static bool IsCoroutineRunning(const std::string& key);
 
   static void DoAfterGivenTime(float time, std::function<void()> actionToInvoke, Key key = std::nullopt,
-                               bool overrideIfExists = false, bool ignoreTimeScale = true);
+                               IfExists overrideIfExists = IfExists::Refuse,
+                               engine::TimeMode timeMode = engine::TimeMode::Unscaled);
   static void DoAfterCondition(std::function<bool()> predicate, std::function<void()> actionToInvoke,
                                Key key = std::nullopt);
   static void DoAfterFixedUpdate(std::function<void()> actionToInvoke, Key key = std::nullopt,
-                                 bool ignoreTimeScale = true);
+                                 engine::TimeMode timeMode = engine::TimeMode::Unscaled);
 
   static std::string DefaultKey(const engine::Routine& iEnumerator) { return iEnumerator.TypeKey(); }
 

@@ -4,15 +4,15 @@
 
 namespace TarvoCoroutine::EnumeratorExtensions {
 
-inline void StartCoroutine(engine::Routine routine, bool overrideIfExists = false,
+inline void StartCoroutine(engine::Routine routine, IfExists overrideIfExists = IfExists::Refuse,
                            CoroutineController::OnFinished onFinished = {}) {
   CoroutineController::StartCoroutine(std::move(routine), overrideIfExists, std::move(onFinished));
 }
-inline void StartCoroutine(engine::Routine routine, CoroutineController::Key key, bool overrideIfExists = false,
+inline void StartCoroutine(engine::Routine routine, CoroutineController::Key key, IfExists overrideIfExists = IfExists::Refuse,
                            CoroutineController::OnFinished onFinished = {}) {
   CoroutineController::StartCoroutine(std::move(routine), std::move(key), overrideIfExists, std::move(onFinished));
 }
-inline void StartCoroutine(engine::Routine routine, const char* key, bool overrideIfExists = false,
+inline void StartCoroutine(engine::Routine routine, const char* key, IfExists overrideIfExists = IfExists::Refuse,
                            CoroutineController::OnFinished onFinished = {}) {
   CoroutineController::StartCoroutine(std::move(routine), key, overrideIfExists, std::move(onFinished));
 }

@@ -77,9 +77,11 @@ void CrossfadeBehaviour::BeginTransition(std::function<void()> transitionActiveC
   image->SetColor(_closeColor);
   GetGameObject().SetActive(true);
   _fade = engine::tweens::Color(*image, _openColor, CrossfadeIn);
-  _fade->SetEase(engine::Ease::Linear).SetUpdate(true).OnComplete([callback = std::move(transitionActiveCallback)] {
-    if (callback) callback();
-  });
+  _fade->SetEase(engine::Ease::Linear)
+      .SetUpdate(engine::TimeMode::Unscaled)
+      .OnComplete([callback = std::move(transitionActiveCallback)] {
+        if (callback) callback();
+      });
 }
 
 void CrossfadeBehaviour::EndTransition(std::function<void()> transitionCompleteCallback) {
@@ -94,7 +96,7 @@ void CrossfadeBehaviour::EndTransition(std::function<void()> transitionCompleteC
   engine::Ref<CrossfadeBehaviour> self(this);
   _fade = engine::tweens::Color(*image, _closeColor, duration);
   _fade->SetEase(engine::Ease::Linear)
-      .SetUpdate(true)
+      .SetUpdate(engine::TimeMode::Unscaled)
       .OnComplete([self, callback = std::move(transitionCompleteCallback)] {
         if (CrossfadeBehaviour* cover = self.Get()) cover->GetGameObject().SetActive(false);
         if (callback) callback();

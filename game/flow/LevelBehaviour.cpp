@@ -43,7 +43,8 @@ void LevelBehaviour::Initialize(std::function<void()> onInitialized) {
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
   if (isSuccess) ConfettiBehaviour::Launch();
   TarvoCoroutine::CoroutineController::DoAfterGivenTime(
-      delayTime, [isSuccess] { Completed().Raise(isSuccess); }, std::nullopt, false, true);
+      delayTime, [isSuccess] { Completed().Raise(isSuccess); }, std::nullopt, TarvoCoroutine::IfExists::Refuse,
+      engine::TimeMode::Unscaled);
 }
 
 }  // namespace Game::Scripts

@@ -177,7 +177,7 @@ void BoxBehaviour::OnBandRestored(bool wasOpen) {
   engine::Ref<BoxBehaviour> self(this);
   engine::tweens::DelayedCall(SettleDuration, [self] {
     if (BoxBehaviour* box = self.Get()) box->SetPhysics(false);
-  }, true);
+  }, engine::TimeMode::Unscaled);
   if (!wasOpen) return;
   engine::tweens::DelayedCall(NewFoamDelay, [self] {
     BoxBehaviour* box = self.Get();

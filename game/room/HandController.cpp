@@ -173,7 +173,7 @@ void HandController::Activate() {
   engine::tweens::LocalMoveX(GetTransform(), 0.0f, ActivateLocalXDuration);
   engine::tweens::DelayedCall(ActiveDelay, [self] {
     if (HandController* controller = self.Get()) controller->_isActive = true;
-  }, true);
+  }, engine::TimeMode::Unscaled);
 }
 
 void HandController::OnDragging(glm::vec3 position, glm::vec3 delta) {

@@ -128,7 +128,7 @@ void InputController::OnBeginDrag(const engine::PointerEventData& e) {
   if (_inputType == InputType::ScaledScreenSpace) _lastScaledDragPos = Flat(Scaled(e.position));
   engine::Ref<InputController> self(this);
   TarvoCoroutine::CoroutineController::StartCoroutine(
-      WaitForJoystickEnabled(), WaitJoystickCoroutineKey, true, [self, e](bool stopped) {
+      WaitForJoystickEnabled(), WaitJoystickCoroutineKey, TarvoCoroutine::IfExists::Override, [self, e](bool stopped) {
         if (InputController* controller = self.Get(); controller != nullptr && !stopped)
           controller->OnJoystickWaitFinished(e);
       });

@@ -64,7 +64,7 @@ void RunnerPlayerBehaviour::EndRun() {
   engine::Ref<RunnerPlayerBehaviour> self(this);
   TarvoCoroutine::CoroutineController::DoAfterGivenTime(
       HandOverDelay, [self] { if (RunnerPlayerBehaviour* runner = self.Get()) runner->AfterHandOver(); }, std::nullopt,
-      false, true);
+      TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
 }
 
 void RunnerPlayerBehaviour::AfterHandOver() {

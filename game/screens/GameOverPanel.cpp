@@ -303,7 +303,7 @@ void GameOverPanel::StartGauge() {
   _gaugeTweener->SetEase(engine::Ease::Linear)
       .SetSnapping(true)
       .SetLoops(-1, engine::LoopType::Yoyo)
-      .SetUpdate(true)
+      .SetUpdate(engine::TimeMode::Unscaled)
       .OnUpdate([this] { OnGaugeStep(); });
 }
 
@@ -344,7 +344,7 @@ void GameOverPanel::CountText(engine::Text* text, std::int32_t from, std::int32_
         if (target) target->SetText(prefix + numbers::KiloFormatter::KiloFormat(value));
       },
       to, CountTime);
-  tween->SetEase(engine::Ease::OutCubic).SetUpdate(true).SetLink(text->GetGameObject());
+  tween->SetEase(engine::Ease::OutCubic).SetUpdate(engine::TimeMode::Unscaled).SetLink(text->GetGameObject());
   if (onComplete) tween->OnComplete(std::move(onComplete));
 }
 
@@ -366,7 +366,7 @@ void GameOverPanel::Exit(std::function<void()> onExit) {
           if (onExit) onExit();
           if (params && params->OnCompleted) params->OnCompleted();
         },
-        std::nullopt, false, false);
+        std::nullopt, TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Scaled);
   };
   if (_movingCoin) {
     _movingCoin->Move(std::move(credit), std::move(complete));

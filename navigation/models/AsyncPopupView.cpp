@@ -36,7 +36,7 @@ bool AsyncPopupView::OpenPopup(PopupParamsPtr params) {
   engine::Routine content = InitializeContent();
   _contentRoutineKey = CoroutineController::DefaultKey(content);
   engine::Ref<AsyncPopupView> self(this);
-  CoroutineController::StartCoroutine(std::move(content), false, [self](bool stopped) {
+  CoroutineController::StartCoroutine(std::move(content), TarvoCoroutine::IfExists::Refuse, [self](bool stopped) {
     if (!stopped && self) self->OnContentInitialized();
   });
   return true;

@@ -15,6 +15,7 @@
 namespace {
 
 using TarvoCoroutine::CoroutineController;
+using TarvoCoroutine::IfExists;
 constexpr double kFrame = 0.1;
 
 engine::Routine Ticker(std::vector<long long>& frames, int count, float seconds) {
@@ -42,7 +43,7 @@ TEST_F(CoroutineControllerTest, KeyedRoutineStartsOneFrameLaterAndEndsNaturally)
     EXPECT_FALSE(stopped);
     ++finishedEvents;
   });
-  CoroutineController::StartCoroutine(Ticker(frames, 2, 0.15f), "tick", false, [&](bool stopped) {
+  CoroutineController::StartCoroutine(Ticker(frames, 2, 0.15f), "tick", IfExists::Refuse, [&](bool stopped) {
     events.push_back(stopped ? "stopped" : "finished");
     runningInCallback = CoroutineController::IsCoroutineRunning("tick");
     // The key is still registered here: a new start without override is refused.
@@ -64,7 +65,7 @@ TEST_F(CoroutineControllerTest, KeyedRoutineStartsOneFrameLaterAndEndsNaturally)
 TEST_F(CoroutineControllerTest, DefaultKeyRefusesSecondRunOfTheSameFunction) {
   int secondCallbacks = 0;
   CoroutineController::StartCoroutine(Ticker(frames, 100, 1.0f));
-  CoroutineController::StartCoroutine(Ticker(frames, 100, 1.0f), false, [&](bool) { ++secondCallbacks; });
+  CoroutineController::StartCoroutine(Ticker(frames, 100, 1.0f), IfExists::Refuse, [&](bool) { ++secondCallbacks; });
   CoroutineController::StartCoroutine(Other());  // another function, another key
   runtime.StepFrames(30, kFrame);
   EXPECT_EQ(logs.Count("Coroutine ALREADY exists!"), 1);
@@ -74,7 +75,7 @@ TEST_F(CoroutineControllerTest, DefaultKeyRefusesSecondRunOfTheSameFunction) {
 }
 
 TEST_F(CoroutineControllerTest, StopReportsAtTheEndOfTheWaitInProgress) {
-  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", false,
+  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", IfExists::Refuse,
                                       [&](bool stopped) { events.push_back(stopped ? "stopped@" : "finished@");
                                         events.back() += std::to_string(engine::Time::FrameCount()); });
   runtime.StepFrames(2, kFrame);  // first step at frame 1, now waiting 0.5 s
@@ -89,10 +90,10 @@ TEST_F(CoroutineControllerTest, StopReportsAtTheEndOfTheWaitInProgress) {
 
 TEST_F(CoroutineControllerTest, OverrideStopsOldAndItsLateEndLeavesTheNewOneRegistered) {
   std::vector<long long> second;
-  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", false,
+  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", IfExists::Refuse,
                                       [&](bool stopped) { events.push_back(stopped ? "old stopped" : "old finished"); });
   runtime.StepFrames(2, kFrame);
-  CoroutineController::StartCoroutine(Ticker(second, 100, 0.05f), "k", true);
+  CoroutineController::StartCoroutine(Ticker(second, 100, 0.05f), "k", IfExists::Override);
   EXPECT_FALSE(logs.Contains("OVERRIDEN"));  // info line, below the scheduler's threshold
   runtime.StepFrames(10, kFrame);
   EXPECT_EQ(events, std::vector<std::string>{"old stopped"});
@@ -117,7 +118,7 @@ TEST_F(CoroutineControllerTest, DelaysUnkeyedStartAtOnceKeyedOneFrameLaterRealTi
   };
   TarvoCoroutine::ActionExtensions::DoAfterGivenTime(note("unkeyed@"), 0.25f);
   TarvoCoroutine::ActionExtensions::DoAfterGivenTime(note("keyed@"), 0.25f, "d");
-  CoroutineController::DoAfterGivenTime(0.25f, note("scaled@"), std::nullopt, false, false);
+  CoroutineController::DoAfterGivenTime(0.25f, note("scaled@"), std::nullopt, IfExists::Refuse, engine::TimeMode::Scaled);
   runtime.StepFrames(5, 0.125);  // binary fractions: no rounding at the boundaries
   EXPECT_EQ(events, (std::vector<std::string>{"unkeyed@2", "keyed@3"}));
 }

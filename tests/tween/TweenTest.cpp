@@ -220,9 +220,11 @@ TEST_F(TweenFixture, KillAllWithCompletionRunsEveryCompletion) {
 TEST_F(TweenFixture, UnscaledTweensRunWhileTimeIsStopped) {
   float scaled = 0, unscaled = 0;
   tweens::To([&] { return scaled; }, [&](float v) { scaled = v; }, 1.0f, 1.0f)->SetEase(engine::Ease::Linear);
-  tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)->SetEase(engine::Ease::Linear).SetUpdate(true);
+  tweens::To([&] { return unscaled; }, [&](float v) { unscaled = v; }, 1.0f, 1.0f)
+      ->SetEase(engine::Ease::Linear)
+      .SetUpdate(engine::TimeMode::Unscaled);
   bool called = false;
-  tweens::DelayedCall(0.5f, [&] { called = true; }, true);
+  tweens::DelayedCall(0.5f, [&] { called = true; }, engine::TimeMode::Unscaled);
   engine::Time::SetTimeScale(0);
   Frames(2, 0.25);
   EXPECT_FLOAT_EQ(scaled, 0.0f);
