@@ -70,7 +70,8 @@ endfunction()
 add_library(bw_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
 target_compile_definitions(bw_test_environment PRIVATE
   BW_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BW_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-target_link_libraries(bw_test_environment PRIVATE bw_settings)
+# The log capture beside it (tests/support/LogCapture.h) is header-only on the engine's log.
+target_link_libraries(bw_test_environment PRIVATE bw_settings engine_core)
 
 function(bw_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One entry point for players, developers and CI.
 #   scripts/setup.sh play [game flags]   install what is missing, build, start the dev backend and the game
-#   scripts/setup.sh test                install, build with warnings as errors, run every test (plain,
+#   scripts/setup.sh test                install, build with warnings as errors, run the build's checks
+#                                        (tools/checks/), run every test (plain,
 #                                        then each test binary whole and shuffled, then under ASan+UBSan),
 #                                        then run each fuzz target for a bounded time
 #   scripts/setup.sh build               install and build build/ only
@@ -74,6 +75,11 @@ configure_and_build() { # dir, [SWITCH=VALUE | -Dother=VALUE]...; BW_TARGET pick
   cmake --build "$ROOT/$dir" -j "$JOBS" ${BW_TARGET:+--target "$BW_TARGET"}
 }
 
+# The build's own rules, each cheap and each with a message that names the file to mend.
+run_checks() { # dir
+  python3 "$ROOT/tools/checks/include_direction.py" "$ROOT/$1"
+}
+
 run_tests() { # dir
   ctest --test-dir "$ROOT/$1" --output-on-failure -j "$JOBS" --timeout 300
 }
@@ -118,6 +124,7 @@ case "$cmd" in
     PACKAGES+=("${TEST_PACKAGES[@]}")
     install_missing
     configure_and_build build BW_WERROR=ON
+    run_checks build
     run_tests build
     run_shuffled build
     configure_and_build build-asan CMAKE_BUILD_TYPE=Debug BW_WERROR=ON BW_SANITIZE=ON BW_BENCH=OFF
