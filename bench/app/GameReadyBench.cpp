@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/gm_dev_server/DevServerProcess.h"
+#include "tests/tools/gm-dev-server/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "analytics/EngineAnalyticsService.h"
 #include "analytics/GameAnalyticsSdk.h"
 #include "analytics/TavAnalyticsController.h"
-#include "tests/backend/BackendTestSupport.h"
+#include "tests/backend/core/BackendTestSupport.h"
 
 namespace analytics_test {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/gm_dev_server/DevServerProcess.h"
+#include "tests/tools/gm-dev-server/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "tests/gm_dev_server/DevServerProcess.h"
+#include "tests/tools/gm-dev-server/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
