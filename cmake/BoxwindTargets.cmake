@@ -73,8 +73,23 @@ target_compile_definitions(bw_test_environment PRIVATE
 # The log capture beside it (tests/support/LogCapture.h) is header-only on the engine's log.
 target_link_libraries(bw_test_environment PRIVATE bw_settings engine_core)
 
+# A test of the engine or of a service module links nothing of the game: its folder under tests/
+# names the module, as in the source tree.
+function(bw_check_test_deps target)
+  file(RELATIVE_PATH folder ${CMAKE_SOURCE_DIR}/tests ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX MATCH "^[^/]+" module "${folder}")
+  if(module MATCHES "^(engine|foundation|numbers|navigation|backend|analytics|tools)$")
+    foreach(dep ${ARGN})
+      if(dep MATCHES "^(game_|boxwind)")
+        message(FATAL_ERROR "${target} (tests/${folder}) links ${dep}: tests of ${module}/ may not depend on the game")
+      endif()
+    endforeach()
+  endif()
+endfunction()
+
 function(bw_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  bw_check_test_deps(${target} ${ARG_DEPS})
   add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:bw_test_environment>)
   target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})

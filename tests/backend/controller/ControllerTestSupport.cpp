@@ -26,9 +26,9 @@ ControllerTest::~ControllerTest() {
   for (const std::string& file : _files) std::remove(file.c_str());
 }
 
-TarvoGames::TavGmController& ControllerTest::CreateController() {
+TavGmController& ControllerTest::CreateController() {
   engine::GameObject& object = runtime.CreateObject("TavGmController");
-  return object.AddComponent<TarvoGames::TavGmController>();
+  return object.AddComponent<TavGmController>();
 }
 
 bool ControllerTest::RunUntilReady(double virtualSecondsLimit) {

@@ -1,5 +1,5 @@
 #pragma once
-// The backend client fixture plus the game's controller: a 540 × 960 screen, application version
+// The backend client fixture plus the backend controller: a 540 × 960 screen, application version
 // 1.4, and helpers to start the controller against a development backend or none at all.
 #include <string>
 #include <vector>
@@ -7,12 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/controller/TavGmControllerBase.h"
-#include "game/backend/TavGmController.h"
 #include "tests/backend/core/BackendTestSupport.h"
 
 namespace controller_test {
 
 using TarvoGM::TavGmControllerBase;
+
+// A game's controller as the service layer expects one: the base under the name scenes and log
+// lines use, with nothing added.
+class TavGmController final : public TavGmControllerBase {};
 
 inline constexpr const char* AppVersion = "1.4";
 inline constexpr int ScreenWidth = 540;
@@ -25,7 +28,7 @@ class ControllerTest : public backend_test::BackendTest {
   ControllerTest();
   ~ControllerTest() override;
 
-  TarvoGames::TavGmController& CreateController();
+  TavGmController& CreateController();
   bool RunUntilReady(double virtualSecondsLimit = 30);
   // Lets the first fixed-update step pass, so lifecycle events are forwarded.
   void PassFirstFrame();

@@ -7,9 +7,7 @@
 
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
-#include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
-#include "game/backend/GameBackendComponents.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Screen.h"
 #include "foundation/utils/DateTime.h"
@@ -95,7 +93,7 @@ TEST_F(LifecycleTest, QualityLevelScalesTheInitialResolution) {
       {0, 270, 480, true},   // below the range: the lowest level
       {25, 540, 960, false},  // above it: the highest
   };
-  TarvoGames::TavGmController& controller = CreateController();
+  TavGmControllerBase& controller = CreateController();
   std::vector<std::pair<int, int>> raised;
   TavGmControllerBase::ResolutionChanged().Subscribe([&](int w, int h) { raised.emplace_back(w, h); });
   for (const Case& c : cases) {
@@ -137,33 +135,6 @@ TEST_F(LifecycleTest, DoAfterInitializedRunsOnceWhenReadyAndAtOnceAfterwards) {
   RunUntil([] { return false; }, 1.0);
   EXPECT_EQ(early, 1);
   EXPECT_EQ(late, 1);
-}
-
-TEST_F(LifecycleTest, SceneFieldsFillTheEditorGameSettings) {
-  TarvoGames::RegisterGameBackendComponents();
-  const auto object = [](nlohmann::json gameSettings) {
-    return engine::Template{"Scene.json", {{"name", "TavGmController"},
-                                           {"components", {{{"type", "TavGmController"}, {"gameSettings", gameSettings}}}}}};
-  };
-  std::string error;
-  engine::GameObject* made = engine::Assets::Instantiate(
-      object({{"appStoreId", "id42"}, {"persistentProgressEnabled", true}, {"legacyMarketingEnabled", true}}), nullptr,
-      &error);
-  ASSERT_NE(made, nullptr) << error;
-  const TarvoGM::GameSettings& read = made->GetComponent<TarvoGames::TavGmController>()->EditorGameSettings();
-  EXPECT_EQ(read.AppStoreId, "id42");
-  EXPECT_TRUE(read.PersistentProgressEnabled);
-  EXPECT_FALSE(read.SubscriptionEnabled);
-  EXPECT_TRUE(read.LegacyMarketingEnabled);
-  runtime.DestroyImmediate(*made);
-
-  // A misspelt or mistyped field is an asset error, not a silent default.
-  for (const nlohmann::json& bad : {nlohmann::json{{"appStoreID", "x"}}, nlohmann::json{{"subscriptionEnabled", 1}},
-                                    nlohmann::json("id")}) {
-    error.clear();
-    EXPECT_EQ(engine::Assets::Instantiate(object(bad), nullptr, &error), nullptr) << bad.dump();
-    EXPECT_NE(error.find("gameSettings"), std::string::npos) << error;
-  }
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST_F(StartTest, MinimumClientVersionAboveTheAppsRaisesUpdateRequiredOnce) {
     int raised = 0;
     TavGmControllerBase::UpdateRequired().Subscribe([&] { ++raised; });
     engine::GameObject* object = &runtime.CreateObject("TavGmController");
-    object->AddComponent<TarvoGames::TavGmController>();
+    object->AddComponent<TavGmController>();
     ASSERT_TRUE(RunUntilReady());
     RunUntil([] { return false; }, 1.0);
     EXPECT_EQ(raised, c.expected);
