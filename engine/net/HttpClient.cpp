@@ -38,7 +38,7 @@ HttpClient::HttpClient(Clock clock) : _clock(std::move(clock)) {
 
 // Both the clock and the hook refer to the runtime, which destroys its services (this client
 // among them) only after its hooks are gone.
-HttpClient::HttpClient(engine::Runtime& runtime) : HttpClient([&runtime] { return runtime.GetClock().unscaledTime; }) {
+HttpClient::HttpClient(engine::Runtime& runtime) : HttpClient([&runtime] { return runtime.RealtimeSinceStartup(); }) {
   runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [this] { Update(); });
 }
 

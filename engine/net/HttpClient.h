@@ -8,7 +8,7 @@
 // Routines poll their request's IsDone() in the same frame.
 //
 // Time-outs are measured against the client's clock, not by libcurl: a client driven by a
-// runtime's frame loop measures them in the runtime's unscaled time, so on a virtual clock a 10 s
+// runtime's frame loop measures them in the runtime's real time, so on a virtual clock a 10 s
 // time-out passes when 10 s of frames have been stepped, exactly, and costs no real time. A client
 // of its own (tools, set-up code) uses the steady real clock. An answer that has arrived wins over
 // a time-out that passes in the same Update().

@@ -30,7 +30,7 @@ double SteadySeconds() {
 
 HttpClient::HttpClient(Clock clock) : _clock(std::move(clock)) {}
 
-HttpClient::HttpClient(engine::Runtime& runtime) : HttpClient([&runtime] { return runtime.GetClock().unscaledTime; }) {
+HttpClient::HttpClient(engine::Runtime& runtime) : HttpClient([&runtime] { return runtime.RealtimeSinceStartup(); }) {
   runtime.AddFrameHook(engine::FramePhase::EarlyUpdate, [this] { Update(); });
 }
 

@@ -36,8 +36,8 @@ bool ControllerTest::RunUntilReady(double virtualSecondsLimit) {
 }
 
 void ControllerTest::PassFirstFrame() {
-  const double end = engine::Time::UnscaledTime() + 0.5;
-  RunUntil([end] { return engine::Time::UnscaledTime() >= end; }, 1.0);
+  const double end = Now() + 0.5;
+  RunUntil([end] { return Now() >= end; }, 1.0);
 }
 
 std::string ControllerTest::SettingsFile(const nlohmann::json& remoteSettings, float minClientVersion) {

@@ -24,7 +24,7 @@ BackendTest::BackendTest() {
   engine::net::HttpClient::AttachToFrameLoop(runtime);
   TarvoUtils::InternetConnectionController::Initialize();
   TavGm::StatusChanged().Subscribe([this](TavGm::InitializationStatus status) {
-    statusChanges.push_back({status, engine::Time::UnscaledTime()});
+    statusChanges.push_back({status, Now()});
   });
 }
 
@@ -48,9 +48,9 @@ void BackendTest::UseTrackerUrl(const std::string& url) {
 }
 
 bool BackendTest::RunUntil(const std::function<bool()>& condition, double virtualSecondsLimit) {
-  const double end = engine::Time::UnscaledTime() + virtualSecondsLimit;
+  const double end = Now() + virtualSecondsLimit;
   while (!condition()) {
-    if (engine::Time::UnscaledTime() > end) return false;
+    if (Now() > end) return false;
     if (engine::net::HttpClient::Shared().InFlightCount() > 0) {
       const auto before = std::chrono::steady_clock::now();
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -89,7 +89,7 @@ void BackendTest::RunForWhileHeld(double virtualSeconds) {
   for (int i = 0; i < frames; ++i) runtime.Step(Frame);
 }
 
-double BackendTest::Now() { return engine::Time::UnscaledTime(); }
+double BackendTest::Now() { return engine::Time::RealtimeSinceStartup(); }
 
 std::size_t BackendTest::InFlight() { return engine::net::HttpClient::Shared().InFlightCount(); }
 

@@ -48,7 +48,9 @@ class BackendTest : public ::testing::Test {
   // transfer in flight is held: nothing can be answered meanwhile, so only the client's own
   // clocks move (time-outs, retry timers, intervals).
   void RunForWhileHeld(double virtualSeconds);
-  static double Now();  // the virtual clock: unscaled seconds since the runtime started
+  // The virtual clock: real seconds since the runtime started. Unlike unscaled time they pass in
+  // the background too, so waits and limits measured on it end while the application is paused.
+  static double Now();
   // With a request of `endpoint` held at the server, steps virtual time to 10 ms before `seconds`
   // after the send (expecting givenUp() still false) and 10 ms past it (expecting it true).
   void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, const std::string& endpoint, double seconds,

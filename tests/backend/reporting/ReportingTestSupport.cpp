@@ -39,8 +39,8 @@ void ReportingTest::StartOffline() {
 TarvoGM::TavGmReporting& ReportingTest::Reporting() { return *TavGm::Reporting(); }
 
 void ReportingTest::RunFor(double virtualSeconds) {
-  const double end = engine::Time::UnscaledTime() + virtualSeconds;
-  RunUntil([end] { return engine::Time::UnscaledTime() >= end; }, virtualSeconds + 1);
+  const double end = Now() + virtualSeconds;
+  RunUntil([end] { return Now() >= end; }, virtualSeconds + 1);
 }
 
 bool ReportingTest::RunUntilSent(const std::string& endpoint, long count, double virtualSecondsLimit) {
@@ -49,8 +49,8 @@ bool ReportingTest::RunUntilSent(const std::string& endpoint, long count, double
   bool reached = false;
   RunUntil(
       [&] {
-        if (engine::Time::UnscaledTime() < nextCheck) return false;
-        nextCheck = engine::Time::UnscaledTime() + 0.5;
+        if (Now() < nextCheck) return false;
+        nextCheck = Now() + 0.5;
         reached = Count(endpoint) >= count;
         return reached;
       },

@@ -106,19 +106,19 @@ TEST_F(SessionTest, AnIntervalInTheBackgroundCountsNothingAndRestartsNothing) {
   int total = 0;
   long seen = Count("updateSessionData");
   auto collect = [&](double seconds) {
-    const double end = engine::Time::UnscaledTime() + seconds;
+    const double end = Now() + seconds;
     double nextCheck = 0;
     RunUntil(
         [&] {
-          if (engine::Time::UnscaledTime() >= nextCheck) {
-            nextCheck = engine::Time::UnscaledTime() + 0.25;
+          if (Now() >= nextCheck) {
+            nextCheck = Now() + 0.25;
             if (const long count = Count("updateSessionData"); count != seen) {
               EXPECT_EQ(count, seen + 1) << "one send at a time";
               seen = count;
               for (const auto& [key, duration] : Records(LastForm("updateSessionData")["sessionData"])) total += duration;
             }
           }
-          return engine::Time::UnscaledTime() >= end;
+          return Now() >= end;
         },
         seconds + 1);
   };

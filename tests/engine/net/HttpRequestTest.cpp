@@ -389,13 +389,17 @@ TEST(HttpClientFrameLoop, AttachedRuntimeDeliversAnswersWithoutAnyonePolling) {
   engine::log::SetStderrEnabled(true);
 }
 
-TEST(HttpClientFrameLoop, TimeOutsRunOnTheRuntimesUnscaledTime) {
+TEST(HttpClientFrameLoop, TimeOutsRunOnTheRuntimesRealTime) {
   engine::log::SetStderrEnabled(false);
   LoopbackServer server(HoldingServer);
-  {
+  // Game time stands still in both cases, and in the background unscaled time too; a request
+  // sent as the application went to the background must still end there.
+  for (const bool paused : {false, true}) {
+    SCOPED_TRACE(paused ? "in the background" : "time scale 0");
     engine::Runtime runtime{{.clock = engine::ClockMode::Virtual}};
     HttpClient::AttachToFrameLoop(runtime);
-    engine::Time::SetTimeScale(0);  // game time stands still; time-outs must not
+    engine::Time::SetTimeScale(0);
+    runtime.SetApplicationPaused(paused);
     auto held = HttpRequest::Post(server.Url("/held"), CommonForm());
     held->SetTimeoutSeconds(5.0);
     ASSERT_TRUE(HttpClient::Shared().Send(held));
