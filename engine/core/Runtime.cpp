@@ -235,10 +235,13 @@ void Runtime::Step(double realSeconds) {
   realSeconds = std::max(0.0, realSeconds);
   _clock.frameCount += 1;
   _clock.stepSeconds = realSeconds;
-  _clock.unscaledDeltaTime = static_cast<float>(realSeconds);
-  const double clamped = std::min(realSeconds, static_cast<double>(_options.maximumDeltaTime));
+  // In the background no game or unscaled time passes, so the game resumes where it was; real
+  // time goes on, and with it real-time waits, HTTP and the platform hooks.
+  const double played = _paused ? 0.0 : realSeconds;
+  _clock.unscaledDeltaTime = static_cast<float>(played);
+  const double clamped = std::min(played, static_cast<double>(_options.maximumDeltaTime));
   _clock.deltaTime = static_cast<float>(clamped * _clock.timeScale);
-  _clock.unscaledTime += realSeconds;
+  _clock.unscaledTime += played;
   _clock.gameTime += _clock.deltaTime;
   _clock.virtualRealtime += realSeconds;
 

@@ -21,6 +21,9 @@
 //   9. hooks(Render)
 //  10. end-of-frame routines
 //  11. objects and components destroyed during the frame are removed (OnDisable, OnDestroy)
+// While the application is paused the frames go on, but only real time advances: game and unscaled
+// time stand still (no fixed steps, tweens or timed waits move), so the game resumes where it was,
+// while real-time waits, HTTP and the platform hooks carry on.
 #include <cstdint>
 #include <functional>
 #include <memory>

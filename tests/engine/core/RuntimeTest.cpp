@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 
 namespace {
@@ -139,6 +140,40 @@ TEST_F(RuntimeTest, TimeScaleAffectsScaledTimeOnlyAndFixedStepsCatchUp) {
   EXPECT_NEAR(engine::Time::RealtimeSinceStartup(), 1.0, 1e-6);
   EXPECT_EQ(engine::Time::FrameCount(), 10);
   EXPECT_EQ(fixedSteps, 25);  // 0.5 s of game time in steps of 0.02 s
+}
+
+// Minimised, the game must not play on without the player: it resumes where it was.
+TEST_F(RuntimeTest, WhilePausedOnlyRealTimePassesAndTheGameResumesWhereItWas) {
+  int fixedSteps = 0;
+  runtime.AddFrameHook(engine::FramePhase::Fixed, [&] { ++fixedSteps; });
+  bool gameWait = false, realWait = false;
+  auto wait = [](engine::Wait what, bool& done) -> engine::Routine {
+    co_yield what;
+    done = true;
+  };
+  runtime.Routines().Start(wait(engine::WaitForSeconds(1.0f), gameWait));
+  runtime.StepFrames(30, kFrame);
+  const double gameTime = engine::Time::GameTime(), unscaled = engine::Time::UnscaledTime();
+  const int fixedBefore = fixedSteps;
+
+  runtime.SetApplicationPaused(true);
+  runtime.Routines().Start(wait(engine::WaitForSecondsRealtime(2.0f), realWait));
+  runtime.StepFrames(600, kFrame);  // ten seconds in the background
+  EXPECT_DOUBLE_EQ(engine::Time::GameTime(), gameTime);
+  EXPECT_DOUBLE_EQ(engine::Time::UnscaledTime(), unscaled);
+  EXPECT_EQ(engine::Time::DeltaTime(), 0.0f);
+  EXPECT_EQ(engine::Time::UnscaledDeltaTime(), 0.0f);
+  EXPECT_EQ(fixedSteps, fixedBefore);
+  EXPECT_FALSE(gameWait);
+  EXPECT_TRUE(realWait);  // the platform's own work carries on
+  EXPECT_NEAR(engine::Time::RealtimeSinceStartup(), 10.5, 1e-6);
+
+  runtime.SetApplicationPaused(false);
+  runtime.StepFrames(29, kFrame);
+  EXPECT_FALSE(gameWait);  // half a second was left before the pause, and only as much passes now
+  runtime.StepFrames(2, kFrame);
+  EXPECT_TRUE(gameWait);
+  EXPECT_NEAR(engine::Time::GameTime(), gameTime + 31 * kFrame, 1e-6);
 }
 
 std::vector<std::string> g_serviceJournal;
