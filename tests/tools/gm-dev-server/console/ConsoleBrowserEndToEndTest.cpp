@@ -1,15 +1,12 @@
-// The console in a real browser against a real game: the game plays headless against
+// The console in a real browser against a real game, end to end: the game plays headless against
 // gm-dev-server, headless chromium loads the console, and a setting edited on the page reaches
-// the game's next run.
+// the game's next run. The game plays on the fixed-step clock, so no step waits for real seconds to pass.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <thread>
 
 #include "tests/tools/gm-dev-server/console/HeadlessBrowser.h"
 #include "tests/tools/gm-dev-server/DevServerProcess.h"
@@ -19,7 +16,6 @@ namespace {
 
 using gmdev_test::HeadlessBrowser;
 using Json = nlohmann::json;
-using namespace std::chrono_literals;
 
 // The remote settings the game stored from its last initialize answer.
 Json StoredRemoteSettings(const std::string& dataDir) {
@@ -54,37 +50,35 @@ void Shoot(HeadlessBrowser& browser, const char* name) {
   }
 }
 
-struct ConsoleBrowserTest : ::testing::Test {
-  ConsoleBrowserTest() {
+constexpr double NeverSeconds = 30;  // only a broken build waits this long
+
+struct ConsoleBrowserEndToEnd : ::testing::Test {
+  ConsoleBrowserEndToEnd() {
     char pattern[] = "/tmp/boxwind-console-XXXXXX";
     dir = mkdtemp(pattern);
   }
-  ~ConsoleBrowserTest() override { std::filesystem::remove_all(dir); }
+  ~ConsoleBrowserEndToEnd() override { std::filesystem::remove_all(dir); }
 
-  // One headless run of the game; with pause, it goes to the background once it is registered
-  // (which sends its session) and comes back.
-  void PlayOnce(const gmdev_test::DevServerProcess& server, bool pause) {
-    testing_support::ChildProcess game(BOXWIND_PATH, {"--headless", "--quit-after", "4", "--data-dir", dir + "/data",
+  // One headless run of the game on the fixed-step clock for the given game seconds: it
+  // initializes against the backend (storing the remote settings of the answer) in its first
+  // frames, and reports its session once 30 s have been played.
+  void PlayFor(const gmdev_test::DevServerProcess& server, double gameSeconds) {
+    testing_support::ChildProcess game(BOXWIND_PATH, {"--headless", "--virtual-time", "--quit-after",
+                                                      std::to_string(gameSeconds), "--data-dir", dir + "/data",
                                                       "--backend-url", server.Url("/tracker")});
     ASSERT_TRUE(game.Started());
-    if (pause) {
-      std::this_thread::sleep_for(2500ms);
-      game.Signal(SIGUSR1);
-      std::this_thread::sleep_for(300ms);
-      game.Signal(SIGUSR2);
-    }
-    ASSERT_EQ(game.Wait(20), 0) << game.Output();
+    ASSERT_EQ(game.Wait(NeverSeconds), 0) << game.Output();
   }
 
   std::string dir;
 };
 
-TEST_F(ConsoleBrowserTest, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNextRun) {
+TEST_F(ConsoleBrowserEndToEnd, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNextRun) {
   const std::string chromium = HeadlessBrowser::FindChromium();
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/setup.sh test installs it)";
   gmdev_test::DevServerProcess server({"--db", dir + "/dev.db"});
   ASSERT_TRUE(server.IsListening()) << server.StderrText();
-  PlayOnce(server, true);
+  PlayFor(server, 31);
 
   HeadlessBrowser browser(chromium, dir + "/profile");
   if (!browser.Started()) GTEST_SKIP() << "chromium cannot start: " << browser.StartError();
@@ -102,7 +96,7 @@ TEST_F(ConsoleBrowserTest, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNextRu
   ASSERT_TRUE(browser.WaitFor("document.body.dataset.loaded === 'player'"));
   Json session = browser.Evaluate("document.querySelector('#player-sessions tbody tr').innerText");
   EXPECT_NE(session.get<std::string>().find(link.get<std::string>() + "_"), std::string::npos)
-      << "the session the game reported when it went to the background: " << session;
+      << "the session the game reported after 30 s of play: " << session;
   Json requests = browser.Evaluate("document.querySelector('#player-requests').innerText");
   EXPECT_NE(requests.get<std::string>().find("initialize"), std::string::npos) << requests;
   Shoot(browser, "player");
@@ -137,7 +131,7 @@ TEST_F(ConsoleBrowserTest, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNextRu
   }
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
 
-  PlayOnce(server, false);
+  PlayFor(server, 1);
   EXPECT_EQ(StoredRemoteSettings(dir + "/data").value("idfaAuthorizationInterval", Json()), 7)
       << "the edit reached the game at its next initialize, the refused one did not";
 }
