@@ -113,8 +113,10 @@ TEST_F(BoxwindProcessTest, TheLegacySummaryMadeAtQuitReachesTheBackend) {
   gmdev_test::DevServerProcess server({"--settings", settingsPath.string()});
   ASSERT_TRUE(server.IsListening()) << server.StderrText();
 
-  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "2", "--backend-url", server.Url("/tracker")}));
-  ASSERT_EQ(game.Wait(30), 0) << game.Output();
+  // On the fixed-step clock the backend answers within the two seconds of play however loaded
+  // the machine is, and the summary has whole seconds to report.
+  ChildProcess game(BOXWIND_PATH, Headless({"--virtual-time", "--quit-after", "2", "--backend-url", server.Url("/tracker")}));
+  ASSERT_EQ(game.Wait(60), 0) << game.Output();
   ASSERT_NE(server.StderrText().find("/tracker/initialize -> 200"), std::string::npos) << server.StderrText();
   EXPECT_NE(server.StderrText().find("/tracker/updateSession -> 200"), std::string::npos) << server.StderrText();
 }
