@@ -16,16 +16,20 @@ endif()
 if(BW_WERROR)
   target_compile_options(bw_settings INTERFACE -Werror)
 endif()
-if(BW_SANITIZE)
-  target_compile_options(bw_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+if(BW_SANITIZE OR BW_FUZZ)
+  # Line tables are all a sanitizer report needs, and full debug information doubles the compile
+  # time of the sanitized tree.
+  target_compile_options(bw_settings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                               -fno-sanitize-recover=undefined -g1)
   target_link_options(bw_settings INTERFACE -fsanitize=address,undefined)
-endif()
-if(BW_FUZZ)
   # clang 14 cannot emit -fsanitize=function's prologue data for split coroutine functions
   # ("Cannot represent a difference across sections"), and every module with routines has them.
-  target_compile_options(bw_settings INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function
-                                               -fno-omit-frame-pointer)
-  target_link_options(bw_settings INTERFACE -fsanitize=address,undefined)
+  target_compile_options(bw_settings INTERFACE $<$<CXX_COMPILER_ID:Clang>:-fno-sanitize=function>)
+endif()
+if(BW_FUZZ)
+  # Coverage for libFuzzer in every library, so the sanitized tree that runs the tests also
+  # builds the fuzz targets: CI compiles the whole tree twice instead of three times.
+  target_compile_options(bw_settings INTERFACE -fsanitize=fuzzer-no-link)
 endif()
 
 # Adds every subfolder of the current folder that has a CMakeLists.txt, in name order, except the
@@ -93,6 +97,9 @@ function(bw_test target)
   add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:bw_test_environment>)
   target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  # A failing test needs file and line, not every local: line tables halve the compile time of
+  # test files, which are most of the build.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-g1>)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST)
 endfunction()

@@ -96,18 +96,16 @@ run_shuffled() { # dir
          || { tail -40 "$1.shuffled.log"; echo "tests: $1 failed shuffled with seed $2" >&2; exit 1; }' _ {} "$seed"
 }
 
-run_fuzzers() {
-  BW_TARGET=fuzz_all configure_and_build build-fuzz BW_FUZZ=ON BW_WERROR=ON \
-    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
+run_fuzzers() { # dir: a tree configured with BW_FUZZ=ON
   local seconds=${BW_FUZZ_SECONDS:-20}
-  for f in "$ROOT"/build-fuzz/fuzz/*; do
+  for f in "$ROOT/$1"/fuzz/*; do
     [ -f "$f" ] && [ -x "$f" ] || continue
     echo "fuzz: $(basename "$f") for ${seconds}s"
-    local corpus="$ROOT/build-fuzz/corpus/$(basename "$f")"
+    local corpus="$ROOT/$1/corpus/$(basename "$f")"
     mkdir -p "$corpus"
     "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
-      "$ROOT/fuzz/seeds/$(basename "$f")" 2> "$ROOT/build-fuzz/$(basename "$f").log" \
-      || { tail -50 "$ROOT/build-fuzz/$(basename "$f").log"; return 1; }
+      "$ROOT/fuzz/seeds/$(basename "$f")" 2> "$ROOT/$1/$(basename "$f").log" \
+      || { tail -50 "$ROOT/$1/$(basename "$f").log"; return 1; }
   done
 }
 
@@ -127,12 +125,15 @@ case "$cmd" in
     run_checks build
     run_tests build
     run_shuffled build
-    configure_and_build build-asan CMAKE_BUILD_TYPE=Debug BW_WERROR=ON BW_SANITIZE=ON BW_BENCH=OFF
+    # One sanitized tree, built by clang, runs the tests and holds the fuzz targets: clang compiles
+    # it in half g++'s time, and a third tree just for the fuzzers would compile everything again.
+    configure_and_build build-asan CMAKE_BUILD_TYPE=Debug BW_WERROR=ON BW_SANITIZE=ON BW_FUZZ=ON BW_BENCH=OFF \
+      -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14
     # Mesa without its shader-cache thread and rasteriser threads: LeakSanitizer's tracer crashed
     # at exit, under load, on a GL test whose cache thread was still writing (the test passed; the
     # leak check died with it).
     MESA_SHADER_CACHE_DISABLE=true LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 run_tests build-asan
-    run_fuzzers ;;
+    run_fuzzers build-asan ;;
   bench)
     install_missing
     # A separate tree: benchmarks need Release, the everyday build keeps its debug information.
