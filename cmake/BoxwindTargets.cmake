@@ -66,6 +66,8 @@ function(bw_module target)
                                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/boxwind>)
   # Our warning and sanitizer switches reach our own dependents, not an installed package's users.
   target_link_libraries(${target} PUBLIC $<BUILD_INTERFACE:bw_settings> ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_target_properties(${target} PROPERTIES BW_HEADERS_EXCLUDE "${ARG_HEADERS_EXCLUDE}")
+  set_property(GLOBAL APPEND PROPERTY BW_MODULE_TARGETS ${target})
   bw_package_module(${target} "${ARG_COMPONENT}" "${ARG_HEADERS_EXCLUDE}")
 endfunction()
 

@@ -2,7 +2,7 @@
 # One entry point for players, developers and CI.
 #   scripts/setup.sh play [game flags]   install what is missing, build, start the dev backend and the game
 #   scripts/setup.sh test                install, build with warnings as errors, run the build's checks
-#                                        (tools/checks/), run every test (plain,
+#                                        (tools/checks/, check_headers), run every test (plain,
 #                                        then each test binary whole and shuffled, then under ASan+UBSan),
 #                                        then run each fuzz target for a bounded time
 #   scripts/setup.sh build               install and build build/ only
@@ -78,6 +78,8 @@ configure_and_build() { # dir, [SWITCH=VALUE | -Dother=VALUE]...; BW_TARGET pick
 # The build's own rules, each cheap and each with a message that names the file to mend.
 run_checks() { # dir
   python3 "$ROOT/tools/checks/include_direction.py" "$ROOT/$1"
+  # Every header compiled alone, one generated .cpp each; the default build compiles none of them.
+  cmake --build "$ROOT/$1" -j "$JOBS" --target check_headers
 }
 
 run_tests() { # dir

@@ -10,12 +10,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/room/Item.h"
 
 namespace engine {
-class GameObject;
 class Transform;
 }  // namespace engine
 
