@@ -20,8 +20,9 @@ PACKAGES=(cmake ninja-build g++ clang-14 pkg-config git ca-certificates
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev libmicrohttpd-dev
   libgl1-mesa-dri libegl1 xvfb xauth curl python3 libjs-chart.js)
-# The console's end-to-end test drives a real browser; players and builders do not need one.
-TEST_PACKAGES=(chromium)
+# The console's end-to-end test drives a real browser; players and builders do not need one,
+# nor the formatter the format check runs.
+TEST_PACKAGES=(chromium clang-format-14)
 # The web build: the compiler, and what `apt-get source` and SQLite's amalgamation step need.
 WEB_PACKAGES=(emscripten dpkg-dev tcl)
 
@@ -78,6 +79,7 @@ configure_and_build() { # dir, [SWITCH=VALUE | -Dother=VALUE]...; BW_TARGET pick
 # The build's own rules, each cheap and each with a message that names the file to mend.
 run_checks() { # dir
   python3 "$ROOT/tools/checks/include_direction.py" "$ROOT/$1"
+  BW_JOBS=$JOBS "$ROOT/tools/checks/format.sh"
   # Every header compiled alone, one generated .cpp each; the default build compiles none of them.
   cmake --build "$ROOT/$1" -j "$JOBS" --target check_headers
 }
