@@ -20,17 +20,29 @@ void RoomTutorials::Update() {
   if (_next == Step::Done) return;
   HandController* hand = Hand();
   TutorialController* tutorials = engine::Runtime::Current().FindObjectOfType<TutorialController>(true);
-  if (hand == nullptr || tutorials == nullptr || tutorials->ActiveTutorial() != nullptr || !hand->IsActive()) return;
+  if (hand == nullptr || tutorials == nullptr || !hand->IsActive()) return;
   const bool looking = hand->IsRotate() && hand->HearsTaps();
+  if (tutorials->ActiveTutorial() != nullptr) {
+    if (_showingLookingHint && !looking) {
+      // The player has tapped a box already, so the tap hint has nothing left to teach.
+      tutorials->StopActiveTutorial();
+      _showingLookingHint = false;
+      if (_next == Step::Tap) _next = Step::Cut;
+    }
+    return;
+  }
+  _showingLookingHint = false;
   switch (_next) {
     case Step::Look:
       if (!looking) return;
       tutorials->Play(TutorialType::Drag, {}, LookText);
+      _showingLookingHint = true;
       _next = Step::Tap;
       break;
     case Step::Tap:
       if (!looking) return;
       tutorials->Play(TutorialType::Tap, {}, TapText);
+      _showingLookingHint = true;
       _next = Step::Cut;
       break;
     case Step::Cut:

@@ -5,7 +5,9 @@
 //
 // A hint that another part of the level already shows is left alone, so the room never asks
 // the tutorial controller for a second one at the same time; once the level has completed no
-// new hint starts, so none is left over for the next level's first one.
+// new hint starts, so none is left over for the next level's first one. A look or tap hint of
+// the room's own goes once the hands stop looking around (a box tapped without a drag first), so
+// it never stands over the cutting.
 //
 // JSON: { "type": "RoomTutorials" } anywhere in the level with the hand.
 #include "engine/core/Component.h"
@@ -33,6 +35,7 @@ class RoomTutorials : public engine::Component {
 
   engine::Ref<HandController> _hand;
   Step _next = Step::Look;
+  bool _showingLookingHint = false;
   engine::Connection _levelCompleted;
 };
 

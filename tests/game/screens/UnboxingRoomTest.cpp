@@ -18,6 +18,7 @@
 #include "game/room/LevelEvents.h"
 #include "game/room/RoomComponents.h"
 #include "game/screens/DragTutorial.h"
+#include "game/screens/HoldTutorial.h"
 #include "game/screens/TutorialController.h"
 #include "tests/game/screens/ScreensFixture.h"
 
@@ -91,6 +92,24 @@ TEST_F(UnboxingRoomTest, TheRoomsHintsPlayOnceEachAndNoneStartsAfterTheLevelComp
   LevelEvents::LevelCompleted().Raise(true);
   Seconds(1.0);
   EXPECT_EQ(tutorials->ActiveTutorial(), nullptr) << "the tap hint must not follow a finished level";
+}
+
+TEST_F(UnboxingRoomTest, ABoxTappedWithoutLookingAroundTakesTheLookHintAwayAndTheCutHintFollows) {
+  std::string error;
+  ASSERT_NE(engine::Assets::Instantiate("Templates/Tutorials/Tutorials", canvas, &error), nullptr) << error;
+  Frames(2);
+  auto* tutorials = TutorialController::Instance();
+  ASSERT_NE(dynamic_cast<DragTutorial*>(tutorials->ActiveTutorial()), nullptr);
+  ASSERT_NE(box, nullptr);
+  const glm::vec2 at = OnScreen(box->GetTransform().Position() + glm::vec3(0, 0.3f, 0));
+  Sample(engine::PointerSample::Down, at, 0);
+  Sample(engine::PointerSample::Up, at, 0);
+  ASSERT_EQ(hand->SelectedBoxBehaviour(), box);
+  for (int i = 0; i < 40 && !hand->IsCut(); ++i) Seconds(0.2);
+  ASSERT_TRUE(hand->IsCut());
+  Seconds(0.5);
+  EXPECT_NE(dynamic_cast<HoldTutorial*>(tutorials->ActiveTutorial()), nullptr)
+      << "the cut hint, not the look-around one, stands over the knife";
 }
 
 }  // namespace
