@@ -54,6 +54,15 @@ struct UnboxingRoomTest : ScreensFixture {
     Frames(1);
   }
 
+  // A tap on the box, then time for the hands to fetch it and raise the knife.
+  void TapTheBoxAndWaitForTheKnife() {
+    const glm::vec2 at = OnScreen(box->GetTransform().Position() + glm::vec3(0, 0.3f, 0));
+    Sample(engine::PointerSample::Down, at, 0);
+    Sample(engine::PointerSample::Up, at, 0);
+    EXPECT_EQ(hand->SelectedBoxBehaviour(), box);
+    for (int i = 0; i < 40 && !hand->IsCut(); ++i) Seconds(0.2);
+  }
+
   engine::GameObject* room = nullptr;
   HandController* hand = nullptr;
   BoxBehaviour* box = nullptr;
@@ -61,11 +70,7 @@ struct UnboxingRoomTest : ScreensFixture {
 
 TEST_F(UnboxingRoomTest, ATapFetchesTheBoxAndADownwardDragCutsItsTape) {
   ASSERT_NE(box, nullptr);
-  const glm::vec2 at = OnScreen(box->GetTransform().Position() + glm::vec3(0, 0.3f, 0));
-  Sample(engine::PointerSample::Down, at, 0);
-  Sample(engine::PointerSample::Up, at, 0);
-  EXPECT_EQ(hand->SelectedBoxBehaviour(), box);
-  for (int i = 0; i < 40 && !hand->IsCut(); ++i) Seconds(0.2);
+  TapTheBoxAndWaitForTheKnife();
   ASSERT_TRUE(hand->IsCut());
   Seconds(1.0);  // the close-up camera has taken over
 
@@ -101,11 +106,7 @@ TEST_F(UnboxingRoomTest, ABoxTappedWithoutLookingAroundTakesTheLookHintAwayAndTh
   auto* tutorials = TutorialController::Instance();
   ASSERT_NE(dynamic_cast<DragTutorial*>(tutorials->ActiveTutorial()), nullptr);
   ASSERT_NE(box, nullptr);
-  const glm::vec2 at = OnScreen(box->GetTransform().Position() + glm::vec3(0, 0.3f, 0));
-  Sample(engine::PointerSample::Down, at, 0);
-  Sample(engine::PointerSample::Up, at, 0);
-  ASSERT_EQ(hand->SelectedBoxBehaviour(), box);
-  for (int i = 0; i < 40 && !hand->IsCut(); ++i) Seconds(0.2);
+  TapTheBoxAndWaitForTheKnife();
   ASSERT_TRUE(hand->IsCut());
   Seconds(0.5);
   EXPECT_NE(dynamic_cast<HoldTutorial*>(tutorials->ActiveTutorial()), nullptr)
