@@ -8,15 +8,24 @@
 // just enough to fit ("LEVEL 12345" in a badge made for "LEVEL 1"), never below a quarter of its
 // font size.
 //
+// Links: <link="address">words</link> in the text marks those words as a link (LinkedText.h).
+// The tags are not drawn and the words are underlined, so a player sees what can be tapped;
+// LinkAt finds the link under a finger, from the same layout the text is drawn with. Clicks reach
+// a text only when it is a raycast target ("raycastTarget": true).
+//
 // JSON: { "type": "Text", "text": "Sell", "fontSize": 48, "color": [1, 1, 1, 1],
 //         "alignment": "MiddleCenter", "bold": false, "wrap": true, "lineSpacing": 1 }
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
+#include "engine/render/Rect2D.h"
 #include "engine/render/TextStyle.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/LinkedText.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -24,8 +33,15 @@ class Text : public Graphic {
  public:
   Text();
 
-  const std::string& GetText() const { return _text; }
-  void SetText(std::string text) { _text = std::move(text); }
+  const std::string& GetText() const { return _text; }  // as set, link tags included
+  void SetText(std::string text);
+  // What is drawn: the text without its link tags.
+  const std::string& ShownText() const { return _hasMarkup ? _shown : _text; }
+  const std::vector<TextLink>& Links() const { return _links; }
+  // The link under a screen point, or null.
+  const TextLink* LinkAt(const glm::vec2& screenPoint) const;
+  // The rectangles a link covers as the text is placed now, one per line it reaches.
+  std::vector<UiRect> LinkRects(const TextLink& link) const;
   float FontSize() const { return _fontSize; }
   void SetFontSize(float size);  // sizes <= 0 are ignored
   TextAnchor Alignment() const { return _alignment; }
@@ -49,7 +65,15 @@ class Text : public Graphic {
   void ReadFields(FieldReader& fields) override;
 
  private:
+  void ParseLinks();
+  // A link's rectangles in the element's local units, for a text drawn at fontSize in rect.
+  void LinkSpans(const UiRect& rect, float fontSize, const TextLink& link, std::vector<Rect2D>& out) const;
+  void DrawLinkUnderlines(const UiRect& rect, float fontSize, const glm::vec4& color) const;
+
   std::string _text;
+  std::string _shown;  // _text without its link tags, when it has any
+  bool _hasMarkup = false;
+  std::vector<TextLink> _links;
   float _fontSize = 32.0f;
   TextAnchor _alignment = TextAnchor::UpperLeft;
   FontStyle _fontStyle = FontStyle::Regular;

@@ -80,3 +80,101 @@ TEST_F(TextTest, AnchorMapsToBothAlignments) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+class TextLinkTest : public UiFixture {
+ protected:
+  engine::Text& MakeText(const std::string& text, glm::vec2 size) {
+    engine::GameObject& canvas = MakeCanvas("canvas").GetGameObject();
+    engine::GameObject& object = MakeElement("label", canvas, {100, 300}, size, false);
+    auto& label = object.AddComponent<engine::Text>();
+    label.SetFontSize(40);
+    label.SetAlignment(engine::TextAnchor::MiddleCenter);
+    label.SetText(text);
+    return label;
+  }
+};
+
+TEST_F(TextLinkTest, ASpanRectangleHoldsItsGlyphsAndNoOthers) {
+  engine::TextStyle style;
+  style.size = 40;
+  style.alignH = engine::TextAlignH::Center;
+  style.alignV = engine::TextAlignV::Middle;
+  style.wrap = true;
+  const engine::Rect2D box{10, 20, 600, 300};
+  const std::string text = "read our privacy policy";  // "privacy" is [9, 16)
+  std::vector<engine::TextLayout::Quad> quads;
+  engine::TextLayout::Layout(text, style, box, quads);
+  std::vector<engine::Rect2D> spans;
+  engine::TextLayout::SpanRects(text, style, box, 9, 16, spans);
+  ASSERT_EQ(spans.size(), 1u);
+  const engine::Rect2D span = spans[0];
+  EXPECT_NEAR(span.width, engine::TextLayout::Measure("privacy", style).x, 0.01f);
+  EXPECT_NEAR(span.height, engine::TextLayout::LineHeight(style), 0.01f);
+
+  // Quads skip spaces: "read" "our" before it (7 glyphs), "privacy" (7), "policy" after it.
+  ASSERT_EQ(quads.size(), 20u);
+  for (std::size_t q = 0; q < quads.size(); ++q) {
+    const bool inSpan = q >= 7 && q < 14;
+    EXPECT_EQ(span.Contains(quads[q].rect.Center()), inSpan) << "glyph quad " << q;
+  }
+}
+
+TEST_F(TextLinkTest, ASpanOverALineBreakHasARectanglePerLine) {
+  engine::TextStyle style;
+  style.size = 40;
+  style.wrap = true;
+  const std::string text = "aaaa bbbb cccc";
+  const float wordWidth = engine::TextLayout::Measure("aaaa bbbb", style).x;
+  const engine::Rect2D box{0, 0, wordWidth + 1, 400};  // "aaaa bbbb" / "cccc"
+  std::vector<engine::Rect2D> spans;
+  engine::TextLayout::SpanRects(text, style, box, 5, 14, spans);  // "bbbb cccc"
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_NEAR(spans[1].y + spans[1].height, spans[0].y, 0.01f);  // the next line, right below
+  EXPECT_NEAR(spans[1].x, 0.0f, 0.01f);
+  EXPECT_GT(spans[0].x, 0.0f);
+
+  spans.clear();
+  engine::TextLayout::SpanRects(text, style, box, 12, 99, spans);  // past the end: clamped
+  ASSERT_EQ(spans.size(), 1u);
+  spans.clear();
+  engine::TextLayout::SpanRects(text, style, box, 9, 10, spans);  // only the space the line broke at
+  EXPECT_TRUE(spans.empty());
+}
+
+TEST_F(TextLinkTest, ALinkIsFoundUnderItsWordsWhereverTheLabelIs) {
+  engine::Text& label = MakeText(R"(See our <link="https://example.com/privacy">privacy policy</link> here.)", {800, 200});
+  EXPECT_EQ(label.ShownText(), "See our privacy policy here.");
+  ASSERT_EQ(label.Links().size(), 1u);
+  const engine::TextLink& link = label.Links()[0];
+  EXPECT_EQ(link.id, "https://example.com/privacy");
+  EXPECT_EQ(label.PreferredSize(), engine::TextLayout::Measure("See our privacy policy here.", label.Style(), 800));
+
+  for (glm::vec2 position : {glm::vec2(100, 300), glm::vec2(40, 900)}) {
+    SCOPED_TRACE(position.y);
+    label.GetGameObject().GetComponent<engine::RectTransform>()->SetAnchoredPosition(position);
+    const std::vector<engine::UiRect> pieces = label.LinkRects(link);
+    ASSERT_EQ(pieces.size(), 1u);
+    const auto corners = pieces[0].ScreenCorners();
+    const glm::vec2 middle = (corners[0] + corners[2]) * 0.5f;
+    EXPECT_EQ(label.LinkAt(middle), &link);
+    EXPECT_EQ(label.LinkAt(corners[0] + glm::vec2(-30, 10)), nullptr);  // "our", before it
+    EXPECT_EQ(label.LinkAt(middle + glm::vec2(0, 100)), nullptr);       // above the line
+  }
+}
+
+TEST_F(TextLinkTest, PlainTextsHaveNoLinksAndKeepTheirText) {
+  engine::Text& label = MakeText("a <b>bold</b> word", {800, 200});
+  EXPECT_EQ(label.ShownText(), "a <b>bold</b> word");
+  EXPECT_TRUE(label.Links().empty());
+  label.SetText(R"(x <link="u"></link>y)");
+  EXPECT_EQ(label.GetText(), R"(x <link="u"></link>y)");  // as set
+  EXPECT_EQ(label.ShownText(), "x y");
+  EXPECT_TRUE(label.Links().empty());
+  EXPECT_EQ(label.LinkAt({500, 400}), nullptr);
+}
+
+}  // namespace
+}  // namespace ui_test
