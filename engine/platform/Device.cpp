@@ -21,6 +21,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceParsing.h"
+#include "engine/platform/detail/UrlOpenerStandIn.h"
 
 extern char** environ;
 
@@ -160,6 +161,7 @@ bool Device::OpenUrl(std::string_view url) {
     log::Warning(fmt::format("Device: refused to open \"{}\": only http, https and market URLs are opened", url));
     return false;
   }
+  if (detail::OpenWithUrlOpenerStandIn(url)) return true;
   std::string program = Info().urlOpener;
   std::string argument(url);
   char* argv[] = {program.data(), argument.data(), nullptr};

@@ -16,6 +16,7 @@
 //                     network, so ReachableViaCarrierDataNetwork is never reported.
 //   OpenUrl           http, https and market URLs only, handed to xdg-open as a single argument
 //                     through posix_spawnp: no shell ever sees the URL.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,6 +52,10 @@ class Device {
   static bool OpenUrl(std::string_view url);
   // The program OpenUrl starts, "xdg-open" unless replaced (tests, headless runs).
   static void SetUrlOpener(std::string program);
+  // A stand-in that receives each URL OpenUrl accepts, in place of the program or the browser:
+  // tests record with it what a player would have seen opened. An empty function removes it.
+  using UrlOpenerStandIn = std::function<void(const std::string& url)>;
+  static void SetUrlOpenerStandIn(UrlOpenerStandIn standIn);
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceParsing.h"
+#include "engine/platform/detail/UrlOpenerStandIn.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -114,6 +115,7 @@ bool Device::OpenUrl(std::string_view url) {
     log::Warning(fmt::format("Device: refused to open \"{}\": only http, https and market URLs are opened", url));
     return false;
   }
+  if (detail::OpenWithUrlOpenerStandIn(url)) return true;
   const std::string text(url);
   // noopener: the opened page gets no handle back to the game's page (and window.open then
   // returns null whether or not it opened, so there is nothing to check).

@@ -91,6 +91,21 @@ TEST(DeviceOpenUrl, AMissingOpenerIsReportedNotFatal) {
   Device::SetUrlOpener("xdg-open");
 }
 
+TEST(DeviceOpenUrl, AStandInReceivesWhatWouldBeOpenedAndNothingElse) {
+  // A program that cannot start: opening succeeds only if the stand-in took the URL instead.
+  Device::SetUrlOpener("boxwind-no-such-opener-program");
+  std::vector<std::string> received;
+  Device::SetUrlOpenerStandIn([&](const std::string& url) { received.push_back(url); });
+  test::LogCapture log;
+  EXPECT_FALSE(Device::OpenUrl("javascript:alert(1)"));
+  EXPECT_TRUE(Device::OpenUrl("https://example.com/privacy"));
+  Device::SetUrlOpenerStandIn(nullptr);
+  EXPECT_EQ(received, std::vector<std::string>{"https://example.com/privacy"});
+  EXPECT_FALSE(log.AnyErrorContains("boxwind-no-such-opener-program"));
+  EXPECT_FALSE(Device::OpenUrl("https://example.com/privacy")) << "removed, the program is used again";
+  Device::SetUrlOpener("xdg-open");
+}
+
 TEST(DeviceInfo, UniqueIdHasAndroidsShapeAndIsStable) {
   test::TempDir dir;
   SetDataDirectory(dir.Path());  // where the fallback id would be kept on a machine without machine-id
