@@ -84,6 +84,12 @@ TEST_F(BoxwindProcessTest, AReaderOfTheOutputThatGoesAwayDoesNotKillTheGame) {
 TEST_F(BoxwindProcessTest, AFirstSceneThatDoesNotLoadEndsTheGameAtOnceWithOne) {
   const fs::path emptyAssets = dataDir / "empty-assets";
   fs::create_directories(emptyAssets);
+  // Scenes that are there but cannot be built: text that is not JSON, and a missing template.
+  const fs::path brokenAssets = dataDir / "broken-assets";
+  fs::create_directories(brokenAssets / "Scenes");
+  std::ofstream(brokenAssets / "Scenes" / "Broken.json") << "{\"objects\": [";
+  std::ofstream(brokenAssets / "Scenes" / "NoTemplate.json")
+      << R"({"objects": [{"name": "Room", "template": "Templates/Nowhere"}]})";
   struct Case {
     const char* label;
     std::vector<std::string> args;
@@ -93,6 +99,10 @@ TEST_F(BoxwindProcessTest, AFirstSceneThatDoesNotLoadEndsTheGameAtOnceWithOne) {
                          "--scene", "Scenes/Nowhere"}},
       {"empty assets", {"--headless", "--data-dir", dataDir.string(), "--assets", emptyAssets.string()}},
       {"missing assets", {"--headless", "--data-dir", dataDir.string(), "--assets", (dataDir / "none").string()}},
+      {"broken scene", {"--headless", "--data-dir", dataDir.string(), "--assets", brokenAssets.string(),
+                        "--scene", "Scenes/Broken"}},
+      {"missing template", {"--headless", "--data-dir", dataDir.string(), "--assets", brokenAssets.string(),
+                            "--scene", "Scenes/NoTemplate"}},
   };
   for (const Case& c : cases) {
     ChildProcess game(BOXWIND_PATH, c.args);
