@@ -2,6 +2,7 @@
 // the legacy summary, against gm-dev-server on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -122,16 +123,33 @@ TEST_F(SessionTest, AnIntervalInTheBackgroundCountsNothingAndRestartsNothing) {
         },
         seconds + 1);
   };
-  runtime.SetApplicationPaused(false);
-  collect(20);
-  runtime.SetApplicationPaused(true);
-  collect(45);  // the 30-second interval comes round while in the background
-  EXPECT_FALSE(Session().IsStopwatchRunning());
-  runtime.SetApplicationPaused(false);
-  collect(2);
-  runtime.SetApplicationPaused(true);
-  collect(5);
-  EXPECT_EQ(total, 22) << "foreground seconds only, each once";
+  struct Background {
+    const char* name;
+    std::function<void(bool)> enter;  // true: into the background, false: back to the front
+  };
+  const Background ways[] = {
+      {"paused", [&](bool on) { runtime.SetApplicationPaused(on); }},
+      // Out of focus the frame loop's clocks run on, so only the reporter keeps that time out.
+      {"out of focus", [&](bool on) { runtime.SetApplicationFocused(!on); }},
+  };
+  for (const Background& way : ways) {
+    SCOPED_TRACE(way.name);
+    total = 0;
+    way.enter(false);
+    collect(20);
+    way.enter(true);
+    collect(45);  // the 30-second interval comes round while in the background
+    EXPECT_FALSE(Session().IsStopwatchRunning());
+    way.enter(false);
+    collect(2);
+    way.enter(true);
+    collect(5);
+    EXPECT_EQ(total, 22) << "foreground seconds only, each once";
+    // From paused to out of focus with no time between.
+    runtime.SetApplicationPaused(false);
+    runtime.SetApplicationFocused(false);
+  }
+  runtime.SetApplicationFocused(true);
 }
 
 TEST_F(SessionTest, IntervalReportsEveryThirtySecondsOfPlay) {
