@@ -1,6 +1,7 @@
 #include "backend/remote_settings/TavGmRemoteSettings.h"
 
 #include "backend/core/OutsideLog.h"
+#include "backend/core/SecretRedaction.h"
 #include "backend/remote_settings/RemoteValueText.h"
 #include "engine/platform/SettingsStore.h"
 
@@ -55,7 +56,9 @@ void TavGmRemoteSettings::OnGmInitialized(const JsonDictionary& parameters) {
     SetRemoteSettingsReceived(true);
     return;
   }
-  const std::string text = TavGmJson::ValueText(*it);
+  // The secret key has no place in the settings; a backend that echoes the request into them
+  // would otherwise have it kept in the save, and read from there by anyone who dumps it.
+  const std::string text = SecretRedaction::Redact(TavGmJson::ValueText(*it));
   std::string error;
   std::optional<JsonDictionary> set = ReadSet(text, error);
   if (!set) {

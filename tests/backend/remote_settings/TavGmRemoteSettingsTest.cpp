@@ -199,5 +199,19 @@ TEST_F(TavGmRemoteSettingsTest, AnEchoedRequestInTheSettingsIsLoggedWithoutTheSe
   for (const auto& [channel, line] : logs.lines) EXPECT_EQ(line.find(Secret), std::string::npos) << line;
 }
 
+TEST_F(TavGmRemoteSettingsTest, AnEchoedRequestInsideValidSettingsIsNotSaved) {
+  constexpr const char* Secret = "remote-settings-secret";
+  TarvoGM::SecretRedaction::Register(Secret);
+  Provider();
+  BackendAnswersWithSettings(std::string(R"({"a": 1, "echo": "clientApiVersion=3&secretKey=)") + Secret +
+                             R"(&gameId=1"})");
+  const std::string stored = engine::Settings().GetString("settings");
+  EXPECT_EQ(stored.find(Secret), std::string::npos) << stored;
+  EXPECT_NE(stored.find("secretKey=***&gameId=1"), std::string::npos) << stored;
+  StepFixed();
+  EXPECT_EQ(Provider().GetInt("a", 0), 1) << "the rest of the set is taken as sent";
+  EXPECT_EQ(Provider().GetString("echo", ""), "clientApiVersion=3&secretKey=***&gameId=1");
+}
+
 }  // namespace
 }  // namespace remote_settings_test
