@@ -2,7 +2,8 @@
 #   bw_module(<target> SOURCES ... [DEPS ...] [PRIVATE_DEPS ...] [COMPONENT <name>] [HEADERS_EXCLUDE <dir>...])
 #                                                                   a static library per module folder,
 #                                                                   installed with its package component
-#   bw_test(<target> SOURCES ... DEPS ...)                         a GoogleTest binary registered with CTest
+#   bw_test(<target> SOURCES ... DEPS ...)                         a GoogleTest binary registered with CTest,
+#                                                                   linked with tests/support's test_support
 
 include(BoxwindPackage)
 
@@ -71,14 +72,6 @@ function(bw_module target)
   bw_package_module(${target} "${ARG_COMPONENT}" "${ARG_HEADERS_EXCLUDE}")
 endfunction()
 
-# Sets the variables the tests read (see tests/support/TestEnvironment.cpp). An object library,
-# so its static initializer is linked into every test binary.
-add_library(bw_test_environment OBJECT ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
-target_compile_definitions(bw_test_environment PRIVATE
-  BW_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}" BW_TEST_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-# The log capture beside it (tests/support/LogCapture.h) is header-only on the engine's log.
-target_link_libraries(bw_test_environment PRIVATE bw_settings engine_core)
-
 # A test of the engine or of a service module links nothing of the game: its folder under tests/
 # names the module, as in the source tree.
 function(bw_check_test_deps target)
@@ -97,7 +90,7 @@ function(bw_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   bw_check_test_deps(${target} ${ARG_DEPS})
   add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:bw_test_environment>)
-  target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} test_support GTest::gtest_main GTest::gmock)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   # A failing test needs file and line, not every local: line tables halve the compile time of
   # test files, which are most of the build.

@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/tools/gm-dev-server/DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -74,7 +74,7 @@ void WithStoredCopy(benchmark::State& state) {
   DataDir dir;
   {
     // One launch against the development backend leaves the copy of its settings behind.
-    gmdev_test::DevServerProcess server;
+    testing_support::DevServerProcess server;
     if (!server.IsListening() ||
         SecondsUntilReady(dir.Path(), server.Url("/tracker"), "Initialization to GM server completed!") < 0) {
       state.SkipWithError("no stored copy: the development backend could not be reached");

@@ -4,7 +4,7 @@
 
 #include "analytics/TavAnalyticsController.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/analytics/AnalyticsTestSupport.h"
+#include "tests/support/analytics/AnalyticsTestSupport.h"
 
 namespace analytics_test {
 namespace {
@@ -15,7 +15,7 @@ using TarvoAnalytics::TavAnalyticsController;
 using FirstEventsTest = AnalyticsTest;
 
 TEST_F(FirstEventsTest, FirstOpenIsSentOnTheFirstSessionOnlyAndAfterGameAnalyticsStarted) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   CreateController();
   InitializeBackend(server);
   EXPECT_EQ(EngineEventNames(), std::vector<std::string>{"FirstOpen"});
@@ -33,7 +33,7 @@ TEST_F(FirstEventsTest, FirstOpenIsSentOnTheFirstSessionOnlyAndAfterGameAnalytic
 }
 
 TEST_F(FirstEventsTest, FirstOpenWhenTheBackendWasReadyBeforeTheController) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   InitializeBackend(server);
   CreateController();
   EXPECT_EQ(EngineEventNames(), std::vector<std::string>{"FirstOpen"});

@@ -8,7 +8,7 @@
 
 #include "analytics/SupportedAnalyticsTools.h"
 #include "analytics/TavAnalyticsConnectorBase.h"
-#include "tests/analytics/AnalyticsTestSupport.h"
+#include "tests/support/analytics/AnalyticsTestSupport.h"
 
 namespace analytics_test {
 namespace {
@@ -39,7 +39,7 @@ TEST_F(TavAnalyticsControllerTest, ReportReachesBothConnectorsWithTheirOwnTransl
       {"empty dictionary", AnalyticsParameters{}, "E", true},
       {"no dictionary", std::nullopt, "E", false},
   };
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   InitializeBackend(server);
   CreateController();
   for (const Case& c : cases) {
@@ -77,7 +77,7 @@ TEST_F(TavAnalyticsControllerTest, EngineConnectorHearsFirstAndBothLogTheirStart
 }
 
 TEST_F(TavAnalyticsControllerTest, GameAnalyticsWaitsForTheBackendAndKeepsTheOrder) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   CreateController();
   TavAnalyticsController::Report("A");
   TavAnalyticsController::Report("B", std::nullopt, AnalyticsParameters{{"level", 2}});
@@ -99,7 +99,7 @@ TEST_F(TavAnalyticsControllerTest, ReportsWithoutAListeningControllerAreDropped)
   EXPECT_TRUE(EngineAnalyticsService::Shared().Events().empty());
 
   // Reports still waiting for the backend when the controller goes must not reach a dead connector.
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   CreateController();
   TavAnalyticsController::Report("Waiting");
   DestroyController();

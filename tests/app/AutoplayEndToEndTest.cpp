@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/gm-dev-server/DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -65,7 +65,7 @@ struct AutoplayEndToEnd : ::testing::Test {
     return count;
   }
   // What the development backend saw, by endpoint.
-  static nlohmann::json BackendStats(const gmdev_test::DevServerProcess& server) {
+  static nlohmann::json BackendStats(const testing_support::DevServerProcess& server) {
     ChildProcess curl("/usr/bin/curl", {"-s", server.Url("/_stats")});
     curl.Wait(30);
     return nlohmann::json::parse(curl.Output(), nullptr, false);
@@ -74,7 +74,7 @@ struct AutoplayEndToEnd : ::testing::Test {
 };
 
 TEST_F(AutoplayEndToEnd, PlaysSeveralLevelsAndTheBackendHearsProgressAndSession) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   const fs::path data = NewDir();
   ChildProcess game(BOXWIND_PATH, Game(data, {"--virtual-time", "--autoplay", "--seed", "7", "--quit-after", "240",
                                               "--backend-url", server.Url("/tracker")}));

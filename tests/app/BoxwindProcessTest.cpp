@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "tests/tools/gm-dev-server/DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -64,7 +64,7 @@ TEST_F(BoxwindProcessTest, TerminationSignalsTakeTheNormalQuitPath) {
 TEST_F(BoxwindProcessTest, ATerminationRequestDuringStartUpStillTakesTheQuitPath) {
   // Blocked at launch and sent at once: the request waits for the game's first instruction and
   // reaches it while nothing is set up yet, as one in the first milliseconds of a start does.
-  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "20"}), ChildProcess::Launch{{}, false, true});
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "20"}), ChildProcess::Launch{.terminationBlocked = true});
   ASSERT_TRUE(game.Started());
   game.Signal(SIGTERM);
   // Ending within the wait, well before --quit-after's 20 s, is what shows the signal was taken.
@@ -73,7 +73,7 @@ TEST_F(BoxwindProcessTest, ATerminationRequestDuringStartUpStillTakesTheQuitPath
 }
 
 TEST_F(BoxwindProcessTest, AReaderOfTheOutputThatGoesAwayDoesNotKillTheGame) {
-  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "0.5"}), ChildProcess::Launch{{}, true, false});
+  ChildProcess game(BOXWIND_PATH, Headless({"--quit-after", "0.5"}), ChildProcess::Launch{.outputToClosedPipe = true});
   ASSERT_TRUE(game.Started());
   EXPECT_EQ(game.Wait(20), 0) << "killed by SIGPIPE?";
   std::ifstream log(dataDir / "boxwind.log");
@@ -120,15 +120,15 @@ TEST_F(BoxwindProcessTest, TheLegacySummaryMadeAtQuitReachesTheBackend) {
   settings["gameSettings"]["legacyMarketingEnabled"] = true;
   const fs::path settingsPath = dataDir / "legacy-settings.json";
   std::ofstream(settingsPath) << settings.dump();
-  gmdev_test::DevServerProcess server({"--settings", settingsPath.string()});
-  ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  testing_support::DevServerProcess server({"--settings", settingsPath.string()});
+  ASSERT_TRUE(server.IsListening()) << server.Output();
 
   // On the fixed-step clock the backend answers within the two seconds of play however loaded
   // the machine is, and the summary has whole seconds to report.
   ChildProcess game(BOXWIND_PATH, Headless({"--virtual-time", "--quit-after", "2", "--backend-url", server.Url("/tracker")}));
   ASSERT_EQ(game.Wait(60), 0) << game.Output();
-  ASSERT_NE(server.StderrText().find("/tracker/initialize -> 200"), std::string::npos) << server.StderrText();
-  EXPECT_NE(server.StderrText().find("/tracker/updateSession -> 200"), std::string::npos) << server.StderrText();
+  ASSERT_NE(server.Output().find("/tracker/initialize -> 200"), std::string::npos) << server.Output();
+  EXPECT_NE(server.Output().find("/tracker/updateSession -> 200"), std::string::npos) << server.Output();
 }
 
 TEST_F(BoxwindProcessTest, BadFlagsPrintTheUsageAndExitWithTwo) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/gm-dev-server/DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -45,7 +45,7 @@ TEST_F(BoxwindStartEndToEnd, ReadyWithoutBackendWhetherOrNotACopyIsStored) {
   EXPECT_NE(first.find("No stored remote settings; the built-in defaults stay."), std::string::npos) << first;
 
   {
-    gmdev_test::DevServerProcess server;
+    testing_support::DevServerProcess server;
     ASSERT_TRUE(server.IsListening());
     RunUntilLogged(dataDir, server.Url("/tracker"), {"Initialization to GM server completed!", ReadyLine});
   }

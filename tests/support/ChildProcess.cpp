@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,11 +33,20 @@ bool HasExited(pid_t pid) {
   return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
 }
 
+// The first whole line of the output that starts with prefix, or empty.
+std::string LineStartingWith(const std::string& output, std::string_view prefix) {
+  for (std::size_t begin = 0, end = 0; (end = output.find('\n', begin)) != std::string::npos; begin = end + 1) {
+    const std::string_view line = std::string_view(output).substr(begin, end - begin);
+    if (line.starts_with(prefix)) return std::string(line);
+  }
+  return {};
+}
+
 }  // namespace
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args,
                            const std::vector<std::string>& env)
-    : ChildProcess(program, args, Launch{env}) {}
+    : ChildProcess(program, args, Launch{.env = env}) {}
 
 ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& args, const Launch& launch)
     : _outputPath(MakeOutputPath()), _startedAt(Now()) {
@@ -46,7 +56,11 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> environment;
-  for (char** e = environ; *e != nullptr; ++e) environment.emplace_back(*e);
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    if (std::find(launch.unset.begin(), launch.unset.end(), name) == launch.unset.end()) environment.emplace_back(entry);
+  }
   environment.insert(environment.end(), launch.env.begin(), launch.env.end());
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
@@ -66,10 +80,14 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   sigaddset(&termination, SIGTERM);
   if (launch.terminationBlocked) pthread_sigmask(SIG_BLOCK, &termination, &previous);
 
+  std::vector<int> handed = launch.descriptors;
   _pid = fork();
   if (_pid == 0) {
     dup2(out, STDOUT_FILENO);
     dup2(out, STDERR_FILENO);
+    // Moved out of the way first, so that handing one to 3 cannot close another still to come.
+    for (int& fd : handed) fd = fcntl(fd, F_DUPFD_CLOEXEC, 64);
+    for (std::size_t i = 0; i < handed.size(); ++i) dup2(handed[i], 3 + static_cast<int>(i));
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }
@@ -116,13 +134,23 @@ std::string ChildProcess::Output() const {
 }
 
 bool ChildProcess::WaitForOutput(std::string_view text, double timeoutSeconds) const {
+  return PollOutput([text](const std::string& output) { return output.find(text) != std::string::npos; },
+                    timeoutSeconds);
+}
+
+std::string ChildProcess::WaitForLine(std::string_view prefix, double timeoutSeconds) const {
+  PollOutput([prefix](const std::string& output) { return !LineStartingWith(output, prefix).empty(); }, timeoutSeconds);
+  return LineStartingWith(Output(), prefix);
+}
+
+bool ChildProcess::PollOutput(const std::function<bool(const std::string&)>& found, double timeoutSeconds) const {
   const double end = Now() + timeoutSeconds;
   while (Now() < end) {
-    if (Output().find(text) != std::string::npos) return true;
+    if (found(Output())) return true;
     if (_pid <= 0 || _endedAt >= 0 || HasExited(_pid)) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  return Output().find(text) != std::string::npos;
+  return found(Output());
 }
 
 int ChildProcess::Run(const std::string& program, const std::vector<std::string>& args, std::string& output,

@@ -1,6 +1,7 @@
 #pragma once
 // A test helper: records every engine log line while alive and keeps standard error quiet.
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -10,29 +11,13 @@ namespace testing_support {
 
 class LogCapture {
  public:
-  LogCapture() {
-    engine::log::SetStderrEnabled(false);
-    _id = engine::log::AddListener([this](engine::log::Channel c, std::string_view line) {
-      lines.emplace_back(c, std::string(line));
-    });
-  }
-  ~LogCapture() {
-    engine::log::RemoveListener(_id);
-    engine::log::SetStderrEnabled(true);
-  }
+  LogCapture();
+  ~LogCapture();
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  bool Contains(std::string_view text) const {
-    for (const auto& [c, line] : lines)
-      if (line.find(text) != std::string::npos) return true;
-    return false;
-  }
-  int Count(std::string_view text) const {
-    int n = 0;
-    for (const auto& [c, line] : lines) n += line.find(text) != std::string::npos;
-    return n;
-  }
+  bool Contains(std::string_view text) const;
+  int Count(std::string_view text) const;
 
   std::vector<std::pair<engine::log::Channel, std::string>> lines;
 

@@ -16,7 +16,7 @@
 #include "engine/core/SignalTestHook.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Device.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace attribution_test {
 namespace {
@@ -48,8 +48,8 @@ class TavGMAppsFlyerControllerTest : public backend_test::BackendTest {
   }
 
   // The backend client as the backend controller starts it, with reporting.
-  void StartBackend(const gmdev_test::DevServerProcess& server) {
-    ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  void StartBackend(const testing_support::DevServerProcess& server) {
+    ASSERT_TRUE(server.IsListening()) << server.Output();
     UseTrackerUrl(TrackerUrlOf(server));
     TarvoGM::TavGmReporting::InstallFactory();
     TavGm::Create(TarvoGM::TavGmGameSettings("local.store", false, false, false));
@@ -78,7 +78,7 @@ TEST_F(TavGMAppsFlyerControllerTest, FirstFrameStartsTheSdkWithTheBundleIdAndThi
 }
 
 TEST_F(TavGMAppsFlyerControllerTest, OrganicFirstLaunchIsStoredCleanedAndSentOnce) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   StartBackend(server);
   auto& controller = CreateController();
   controller.onConversionDataSuccess(
@@ -92,7 +92,7 @@ TEST_F(TavGMAppsFlyerControllerTest, OrganicFirstLaunchIsStoredCleanedAndSentOnc
   ASSERT_TRUE(stored.has_value());
   EXPECT_EQ(*stored, (nlohmann::json{{"af_status", "Organic"}, {"media_source", "organic"}, {"appsFlyerId", "kept-id"}}));
 
-  ASSERT_TRUE(RunUntil([] { return TavGm::Config()->IsAttributionUpdated(); }, 15)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::Config()->IsAttributionUpdated(); }, 15)) << server.Output();
   // A later answer of the same run neither overwrites the copy nor sends again.
   controller.onConversionDataSuccess(R"({"af_status": "Non-organic", "is_first_launch": false})");
   RunUntil([] { return false; }, 1);
@@ -137,14 +137,14 @@ TEST_F(TavGMAppsFlyerControllerTest, AMissingIdIsAddedAndTextFlagsCount) {
 }
 
 TEST_F(TavGMAppsFlyerControllerTest, AShownPlatformPromptIsReportedWithItsValuesOnceRegistered) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   CreateController();
   // Where a platform prompt exists it is shown early, before the device has registered.
   engine::SignalTestHook::Raise(TarvoGM::TavGmIDFAController::IDFANativeUiAuthorizationInitiated(), true, true, 2);
   EXPECT_TRUE(NativeReports().empty());
 
   StartBackend(server);
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 15)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 15)) << server.Output();
   const std::string abTestId = std::to_string(TavGm::Config()->AbTestId());
   const std::string abTestGroup = std::to_string(TavGm::Config()->AbTestGroup());
   ASSERT_EQ(NativeReports().size(), 1u);
@@ -165,12 +165,12 @@ TEST_F(TavGMAppsFlyerControllerTest, AShownPlatformPromptIsReportedWithItsValues
 }
 
 TEST_F(TavGMAppsFlyerControllerTest, OnThisPlatformNoAuthorizationIsReported) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   StartBackend(server);
   CreateController();
   TarvoGM::TavGmIDFAController::TryToInitiateAuthorization(true, true, nullptr);
   TarvoGM::TavGmIDFAController::RequestAuthorization(true, true);
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 15)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 15)) << server.Output();
   EXPECT_TRUE(NativeReports().empty());
   EXPECT_FALSE(logs.Contains("Report Authorization status: "));
 }

@@ -11,7 +11,7 @@
 #include "engine/platform/SettingsStore.h"
 #include "engine/render/Screen.h"
 #include "foundation/utils/DateTime.h"
-#include "tests/backend/controller/ControllerTestSupport.h"
+#include "tests/support/backend/ControllerTestSupport.h"
 
 namespace controller_test {
 namespace {

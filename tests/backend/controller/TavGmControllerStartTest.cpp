@@ -13,7 +13,7 @@
 #include "backend/remote_settings/RemoteString.h"
 #include "backend/remote_settings/TavGmRemoteSettings.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/backend/controller/ControllerTestSupport.h"
+#include "tests/support/backend/ControllerTestSupport.h"
 
 namespace controller_test {
 namespace {
@@ -33,7 +33,7 @@ struct Variables {
 using StartTest = ControllerTest;
 
 TEST_F(StartTest, OnlineStartTakesTheBackendsValuesAndKeepsACopy) {
-  gmdev_test::DevServerProcess server(
+  testing_support::DevServerProcess server(
       {"--settings", SettingsFile({{"idfaAuthorizationInterval", 7}, {"idfaAuthorizationWithCustomUi", "True"}})});
   ASSERT_TRUE(server.IsListening());
   UseTrackerUrl(TrackerUrlOf(server));
@@ -52,7 +52,7 @@ TEST_F(StartTest, OnlineStartTakesTheBackendsValuesAndKeepsACopy) {
 TEST_F(StartTest, OfflineStartTakesTheStoredCopyThenTheBackendsValuesWhenItAnswers) {
   // The last run kept interval 5; this run's first attempt fails, the retry 10 s later succeeds.
   engine::Settings().SetString("settings", R"({"idfaAuthorizationInterval": 5})");
-  gmdev_test::DevServerProcess server(
+  testing_support::DevServerProcess server(
       {"--settings", SettingsFile({{"idfaAuthorizationInterval", 8}}), "--fail", "initialize:1"});
   ASSERT_TRUE(server.IsListening());
   UseTrackerUrl(TrackerUrlOf(server));
@@ -104,7 +104,7 @@ TEST_F(StartTest, MinimumClientVersionAboveTheAppsRaisesUpdateRequiredOnce) {
   for (const Case& c : std::vector<Case>{{1.5f, 1}, {1.4f, 0}}) {
     SCOPED_TRACE("minimum " + std::to_string(c.minClientVersion));
     TarvoUtils::ServiceContext::Reset();
-    gmdev_test::DevServerProcess server({"--settings", SettingsFile({}, c.minClientVersion)});
+    testing_support::DevServerProcess server({"--settings", SettingsFile({}, c.minClientVersion)});
     ASSERT_TRUE(server.IsListening());
     UseTrackerUrl(TrackerUrlOf(server));
     int raised = 0;

@@ -6,7 +6,7 @@
 #include "backend/core/TavGm.h"
 #include "backend/core/TavGmConfig.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace backend_test {
 namespace {
@@ -17,8 +17,8 @@ using Status = TavGm::InitializationStatus;
 class TavGmRegistrationTest : public BackendTest {
  protected:
   // Starts the client as the backend controller does: facade, then configuration and Initialize.
-  void StartClient(const gmdev_test::DevServerProcess& server, bool persistentProgress = false) {
-    ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  void StartClient(const testing_support::DevServerProcess& server, bool persistentProgress = false) {
+    ASSERT_TRUE(server.IsListening()) << server.Output();
     UseTrackerUrl(TrackerUrlOf(server));
     TavGm::Create(TarvoGM::TavGmGameSettings("local.store", false, false, persistentProgress));
     TavGm::Initialize(std::make_shared<TarvoGM::TavGmConfig>(DevGameId, DevSecret));
@@ -31,7 +31,7 @@ class TavGmRegistrationTest : public BackendTest {
   }
 
   // The held attempt fails `seconds` after it was sent, and the next one starts 10 s after that.
-  void ExpectGivesUpAfterAndRetries(const gmdev_test::DevServerProcess& server, double seconds) {
+  void ExpectGivesUpAfterAndRetries(const testing_support::DevServerProcess& server, double seconds) {
     ExpectGivesUpAfter(server, "initialize", seconds, [] { return TavGm::Status() == Status::Failed; });
     const double failedAt = statusChanges.back().virtualSeconds;  // a frame before now, perhaps
     RunForWhileHeld(failedAt + 9.99 - Now());
@@ -40,13 +40,13 @@ class TavGmRegistrationTest : public BackendTest {
     EXPECT_NE(TavGm::Status(), Status::Failed) << "not retried 10.01 s later";
   }
 
-  static nlohmann::json InitializeStats(const gmdev_test::DevServerProcess& server) {
+  static nlohmann::json InitializeStats(const testing_support::DevServerProcess& server) {
     return Stats(server)["endpoints"]["initialize"];
   }
 };
 
 TEST_F(TavGmRegistrationTest, RegistersStoresThePlayerIdAndOverlaysTheGameSettings) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   bool initializedSeenBeforeStatus = false;
   const TarvoGM::JsonDictionary* seenParameters = nullptr;
   TavGm::Initialized().Subscribe([&](const TarvoGM::JsonDictionary& parameters, TarvoGM::TavGmGameSettings&) {
@@ -54,7 +54,7 @@ TEST_F(TavGmRegistrationTest, RegistersStoresThePlayerIdAndOverlaysTheGameSettin
     seenParameters = &parameters;
   });
   StartClient(server, /*persistentProgress=*/true);
-  ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Initialized; }, 10)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Initialized; }, 10)) << server.Output();
 
   EXPECT_GT(TavGm::PlayerId(), 0);
   EXPECT_TRUE(TavGm::IsInitialized());
@@ -102,7 +102,7 @@ TEST_F(TavGmRegistrationTest, RegistersStoresThePlayerIdAndOverlaysTheGameSettin
 }
 
 TEST_F(TavGmRegistrationTest, DoAfterInitializedWaitsForSuccessAndRunsOnce) {
-  gmdev_test::DevServerProcess server({"--fail", "initialize:1"});
+  testing_support::DevServerProcess server({"--fail", "initialize:1"});
   int withArguments = 0;
   int plain = 0;
   TavGm::DoAfterInitialized([&](const TarvoGM::JsonDictionary& p, TarvoGM::TavGmGameSettings&) {
@@ -120,7 +120,7 @@ TEST_F(TavGmRegistrationTest, DoAfterInitializedWaitsForSuccessAndRunsOnce) {
 }
 
 TEST_F(TavGmRegistrationTest, FirstAttemptTimesOutAfter5SecondsAndTheRetryFollows10SecondsLater) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   Hold(server, "initialize");
   StartClient(server);
   ExpectGivesUpAfterAndRetries(server, 5.0);
@@ -133,7 +133,7 @@ TEST_F(TavGmRegistrationTest, FirstAttemptTimesOutAfter5SecondsAndTheRetryFollow
 }
 
 TEST_F(TavGmRegistrationTest, RetriesUse10SecondTimeOuts) {
-  gmdev_test::DevServerProcess server({"--fail", "initialize:1"});
+  testing_support::DevServerProcess server({"--fail", "initialize:1"});
   StartClient(server);
   ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Failed; }, 10));
   Hold(server, "initialize");
@@ -158,7 +158,7 @@ TEST_F(TavGmRegistrationTest, ServerReturnCodeDecidesTheOutcome) {
     statusChanges.clear();
     TarvoUtils::ServiceContext::Reset();
     TavGm::StatusChanged().Subscribe([this](Status s) { statusChanges.push_back({s, Now()}); });
-    gmdev_test::DevServerProcess server({"--code", std::string("initialize:1:") + c.code});
+    testing_support::DevServerProcess server({"--code", std::string("initialize:1:") + c.code});
     StartClient(server);
     ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Initialized || TavGm::Status() == Status::Failed; }, 10));
     EXPECT_EQ(TavGm::IsInitialized(), c.firstAttemptSucceeds) << c.code;
@@ -170,7 +170,7 @@ TEST_F(TavGmRegistrationTest, ServerReturnCodeDecidesTheOutcome) {
 }
 
 TEST_F(TavGmRegistrationTest, UnparsableBodyIsLoggedAndRetried) {
-  gmdev_test::DevServerProcess server({"--malformed", "initialize:1"});
+  testing_support::DevServerProcess server({"--malformed", "initialize:1"});
   StartClient(server);
   ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 30));
   EXPECT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
@@ -191,7 +191,7 @@ TEST_F(TavGmRegistrationTest, AdvertiserIdIsSentOnlyWhenOneIsStored) {
     engine::Settings().DeleteAll();
     TarvoGM::TavGmConfig::SetAdvertisingIdSource(
         [answered](const TarvoGM::TavGmConfig::AdvertisingIdCallback& answer) { answer(answered, true, ""); });
-    gmdev_test::DevServerProcess server;
+    testing_support::DevServerProcess server;
     StartClient(server);
     ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10));
     const nlohmann::json form = InitializeStats(server)["lastForm"];
@@ -206,7 +206,7 @@ TEST_F(TavGmRegistrationTest, AdvertiserIdIsSentOnlyWhenOneIsStored) {
 }
 
 TEST_F(TavGmRegistrationTest, AWrongSecretKeyFailsWithoutShowingTheKey) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   UseTrackerUrl(TrackerUrlOf(server));
   TavGm::Initialize(std::make_shared<TarvoGM::TavGmConfig>(DevGameId, "wrong-secret-value"));
   ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Failed; }, 10));

@@ -6,7 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "foundation/routines/EnumeratorExtensions.h"
 #include "foundation/utils/InternetConnectionController.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace TarvoGM::RemoteSettings {
 // Stands in for the provider module, which this core must not depend on.

@@ -8,7 +8,7 @@
 #include "backend/live_tune/TavGmLiveTune.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace backend_test {
 namespace {
@@ -33,13 +33,13 @@ class TavGmControllerLiveTuneTest : public BackendTest {
 };
 
 TEST_F(TavGmControllerLiveTuneTest, QuickTunedLevelScalesTheResolution) {
-  gmdev_test::DevServerProcess server;
-  ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  testing_support::DevServerProcess server;
+  ASSERT_TRUE(server.IsListening()) << server.Output();
   UseTrackerUrl(TrackerUrlOf(server));
   engine::GameObject& object = runtime.CreateObject("TavGmController");
   object.AddComponent<TavGmControllerBase>();
   ASSERT_NE(TavGm::LiveTune(), nullptr);
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server.Output();
   runtime.StepFrames(6 * 32, 1.0 / 32.0);  // quick tune at 32 FPS: level 6, a scale of 14/18
 
   EXPECT_EQ(TavGm::LiveTune()->CurrentQualitySetting(), 6);

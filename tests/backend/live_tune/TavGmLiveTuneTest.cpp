@@ -12,7 +12,7 @@
 #include "backend/live_tune/TavGmLiveTune.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace backend_test {
 namespace {
@@ -54,15 +54,15 @@ class TavGmLiveTuneTest : public BackendTest {
     const std::string path = ::testing::TempDir() + "live-tune-settings-" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json";
     std::ofstream(path) << settings.dump();
-    server = std::make_unique<gmdev_test::DevServerProcess>(std::vector<std::string>{"--settings", path});
-    ASSERT_TRUE(server->IsListening()) << server->StderrText();
+    server = std::make_unique<testing_support::DevServerProcess>(std::vector<std::string>{"--settings", path});
+    ASSERT_TRUE(server->IsListening()) << server->Output();
     UseTrackerUrl(TrackerUrlOf(*server));
     TavGm::Create(TarvoGM::TavGmGameSettings("local.store", false, false, false));
     LiveTune().QualitySettingsApplied().Subscribe([this](int level) { applied.push_back(level); });
     LiveTune().TuningCompleted().Subscribe(
         [this](int level, int fps, Source source) { completions.emplace_back(level, fps, source); });
     TavGm::Initialize(std::make_shared<TarvoGM::TavGmConfig>(DevGameId, DevSecret));
-    ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server->StderrText();
+    ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server->Output();
     runtime.StepFrames(2, 0.05);
   }
   static TavGmLiveTune& LiveTune() { return *TavGm::LiveTune(); }
@@ -80,7 +80,7 @@ class TavGmLiveTuneTest : public BackendTest {
     return stats.is_object() ? stats.value("count", 0) : 0;  // no entry before the first request
   }
 
-  std::unique_ptr<gmdev_test::DevServerProcess> server;
+  std::unique_ptr<testing_support::DevServerProcess> server;
   std::vector<int> applied;
   std::vector<Completion> completions;
 };

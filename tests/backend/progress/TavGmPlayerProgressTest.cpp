@@ -12,7 +12,7 @@
 #include "backend/progress/TavGmPlayerProgress.h"
 #include "engine/platform/SettingsStore.h"
 #include "foundation/routines/CoroutineController.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace backend_test {
 namespace {
@@ -33,22 +33,22 @@ class TavGmPlayerProgressTest : public BackendTest {
   static void CreateFacade(bool persistent = false) {
     TavGm::Create(TarvoGM::TavGmGameSettings("local.store", false, false, persistent));
   }
-  void Initialize(const gmdev_test::DevServerProcess& server) {
-    ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  void Initialize(const testing_support::DevServerProcess& server) {
+    ASSERT_TRUE(server.IsListening()) << server.Output();
     UseTrackerUrl(TrackerUrlOf(server));
     TavGm::Initialize(std::make_shared<TarvoGM::TavGmConfig>(DevGameId, DevSecret));
-    ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server.StderrText();
+    ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server.Output();
   }
   static TavGmPlayerProgress& Progress() { return *TavGm::PlayerProgress(); }
 
-  static json ProgressStats(const gmdev_test::DevServerProcess& server) {
+  static json ProgressStats(const testing_support::DevServerProcess& server) {
     return Stats(server)["endpoints"]["updatePlayerProgress"];
   }
-  static int SentBatches(const gmdev_test::DevServerProcess& server) {
+  static int SentBatches(const testing_support::DevServerProcess& server) {
     const json stats = ProgressStats(server);
     return stats.is_object() ? stats.value("count", 0) : 0;  // no entry before the first request
   }
-  static json LastBatch(const gmdev_test::DevServerProcess& server) {
+  static json LastBatch(const testing_support::DevServerProcess& server) {
     return json::parse(ProgressStats(server)["lastForm"]["progress"].get<std::string>());
   }
   static json Step(const std::string& name, int count, int duration, int status) {
@@ -73,7 +73,7 @@ class TavGmPlayerProgressTest : public BackendTest {
 };
 
 TEST_F(TavGmPlayerProgressTest, FirstLevelOfAnInstallationReportsGameStartWithoutBackgroundTime) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   CreateFacade();
   Initialize(server);
   runtime.Step(3.0);
@@ -100,7 +100,7 @@ TEST_F(TavGmPlayerProgressTest, FirstLevelOfAnInstallationReportsGameStartWithou
 }
 
 TEST_F(TavGmPlayerProgressTest, FinishedStepsMergeAreStoredBeforeRegistrationAndGoInOneBatch) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   PastGameStart(3);
   CreateFacade();
   for (double seconds : {4.0, 6.0}) {
@@ -131,7 +131,7 @@ TEST_F(TavGmPlayerProgressTest, FinishedStepsMergeAreStoredBeforeRegistrationAnd
 }
 
 TEST_F(TavGmPlayerProgressTest, StepFinishedDuringASendGoesInTheNextBatch) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   PastGameStart(1);
   CreateFacade();
   Initialize(server);
@@ -162,7 +162,7 @@ TEST_F(TavGmPlayerProgressTest, StepFinishedDuringASendGoesInTheNextBatch) {
 }
 
 TEST_F(TavGmPlayerProgressTest, ASendGivesUpAfter30SecondsAndIsRetried10SecondsLater) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   PastGameStart(1);
   CreateFacade();
   Initialize(server);
@@ -199,7 +199,7 @@ TEST_F(TavGmPlayerProgressTest, RejectedOrUnreadableAnswersKeepTheBatchForARetry
     TarvoUtils::ServiceContext::Reset();
     engine::Settings().DeleteAll();
     logs.lines.clear();
-    gmdev_test::DevServerProcess server;
+    testing_support::DevServerProcess server;
     PastGameStart(1);
     CreateFacade();
     Initialize(server);
@@ -233,7 +233,7 @@ TEST_F(TavGmPlayerProgressTest, RejectedOrUnreadableAnswersKeepTheBatchForARetry
 }
 
 TEST_F(TavGmPlayerProgressTest, TrackingSwitchedOffByTheServerDiscardsAllProgress) {
-  gmdev_test::DevServerProcess server({"--settings", SettingsFileWith("trackProgress", false)});
+  testing_support::DevServerProcess server({"--settings", SettingsFileWith("trackProgress", false)});
   PastGameStart(1);
   CreateFacade();
   Progress().StartProgress();

@@ -19,8 +19,8 @@ ReportingTest::~ReportingTest() {
 }
 
 void ReportingTest::StartBackend(const std::vector<std::string>& serverArgs) {
-  server = std::make_unique<gmdev_test::DevServerProcess>(serverArgs);
-  ASSERT_TRUE(server->IsListening()) << server->StderrText();
+  server = std::make_unique<testing_support::DevServerProcess>(serverArgs);
+  ASSERT_TRUE(server->IsListening()) << server->Output();
   UseTrackerUrl(TrackerUrlOf(*server));
   CreateController();
   ASSERT_TRUE(RunUntil([] { return controller_test::TavGmControllerBase::IsInitialized() && TavGm::IsInitialized(); }, 30));

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/reporting/TavGmReporting.h"
-#include "tests/backend/controller/ControllerTestSupport.h"
+#include "tests/support/backend/ControllerTestSupport.h"
 
 namespace reporting_test {
 
@@ -35,7 +35,7 @@ class ReportingTest : public controller_test::ControllerTest {
   // The development settings with the legacy-marketing switch on, as a --settings file.
   std::string LegacySettingsFile();
 
-  std::unique_ptr<gmdev_test::DevServerProcess> server;
+  std::unique_ptr<testing_support::DevServerProcess> server;
 
  private:
   std::vector<std::string> _files;

@@ -5,7 +5,7 @@
 #include "foundation/utils/ServiceContext.h"
 #include "backend/tracking/TavGmIDFAController.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/backend/controller/ControllerTestSupport.h"
+#include "tests/support/backend/ControllerTestSupport.h"
 
 namespace tracking_test {
 namespace {

@@ -4,8 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include <stb_image.h>
 
@@ -14,6 +12,7 @@
 #include "engine/render/Draw2D.h"
 #include "engine/render/SceneRenderer.h"
 #include "tests/engine/render/SceneFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/LogCapture.h"
 
 namespace {
@@ -79,19 +78,21 @@ TEST(ScreenshotExecutable, BoxwindWritesTheShowcaseWithoutADisplay) {
   const fs::path dir = fs::temp_directory_path() / ("bw-shot-exe-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   // The graphics driver's own allocations at exit are not what this test is about.
-  const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ASAN_OPTIONS=detect_leaks=0 '" + exe.string() +
-                              "' --scene Scenes/Showcase --quit-after 0.5 --data-dir '" + dir.string() +
-                              "' --screenshot '" + (dir / "out.png").string() + "' > '" + (dir / "log.txt").string() + "' 2>&1";
-  EXPECT_EQ(std::system(command.c_str()), 0);
+  testing_support::ChildProcess::Launch launch;
+  launch.env = {"ASAN_OPTIONS=detect_leaks=0"};
+  launch.unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  testing_support::ChildProcess game(exe.string(),
+                                     {"--scene", "Scenes/Showcase", "--quit-after", "0.5", "--data-dir", dir.string(),
+                                      "--screenshot", (dir / "out.png").string()},
+                                     launch);
+  EXPECT_EQ(game.Wait(30), 0) << game.Output();
   int w = 0, h = 0, channels = 0;
   unsigned char* png = stbi_load((dir / "out.png").string().c_str(), &w, &h, &channels, 4);
   ASSERT_NE(png, nullptr);
   EXPECT_EQ(w, 540);
   EXPECT_EQ(h, 960);
   stbi_image_free(png);
-  std::ifstream log(dir / "log.txt");
-  const std::string output((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(output.find("did not load"), std::string::npos) << output;
+  EXPECT_EQ(game.Output().find("did not load"), std::string::npos) << game.Output();
   fs::remove_all(dir);
 }
 

@@ -9,7 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "game/backend/GameBackendComponents.h"
 #include "game/backend/TavGmController.h"
-#include "tests/backend/controller/ControllerTestSupport.h"
+#include "tests/support/backend/ControllerTestSupport.h"
 
 namespace controller_test {
 namespace {

@@ -13,7 +13,7 @@
 #include "game/stats/PlayerStats.h"
 #include "game/stats/player/PlayerData.h"
 #include "game/stats/player/StatKeys.h"
-#include "tests/analytics/AnalyticsTestSupport.h"
+#include "tests/support/analytics/AnalyticsTestSupport.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ TEST_F(DebugConsoleOptionsTest, ClearSettingsStoreDeletesEverythingAndQuits) {
 }
 
 TEST_F(DebugConsoleOptionsTest, TestEventsReachTheAnalyticsServices) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   InitializeBackend(server);
   CreateController();
   EngineAnalyticsService::Shared().Reset();
@@ -122,7 +122,7 @@ TEST_F(DebugConsoleOptionsTest, TestEventsReachTheAnalyticsServices) {
 }
 
 TEST_F(DebugConsoleOptionsTest, IdentityAndAbTestUpdateOnceTheBackendIsUp) {
-  gmdev_test::DevServerProcess server;
+  testing_support::DevServerProcess server;
   InitializeBackend(server);
   EXPECT_EQ(console.Text("GamePlay", "PlayerId"), std::to_string(TavGm::PlayerId()));
   EXPECT_EQ(console.Text("GamePlay", "ConnectedServer"), "GM : " + TavGm::TavGmTrackerUrl());
@@ -134,7 +134,7 @@ TEST_F(DebugConsoleOptionsTest, IdentityAndAbTestUpdateOnceTheBackendIsUp) {
   engine::Settings().SetString("someKey", "someValue");
 
   ASSERT_TRUE(console.Invoke("AbTest", "Update AbTest"));
-  ASSERT_TRUE(RunUntil([this] { return runtime.IsQuitRequested(); }, 20)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([this] { return runtime.IsQuitRequested(); }, 20)) << server.Output();
   EXPECT_FALSE(engine::Settings().HasKey("someKey"));
 }
 

@@ -16,7 +16,7 @@
 #include "foundation/log/TavLog.h"
 #include "navigation/common/IDFAAuthorizationOverlay.h"
 #include "navigation/common/IDFAAuthorizationOverlayParams.h"
-#include "tests/backend/controller/ControllerTestSupport.h"
+#include "tests/support/backend/ControllerTestSupport.h"
 
 namespace common_ui_test {
 namespace {
@@ -73,8 +73,8 @@ class IDFAAuthorizationReportTest : public controller_test::ControllerTest {
 TEST_F(IDFAAuthorizationReportTest, ADecisionMadeOfflineGoesOnceTheDeviceHasRegistered) {
   // The first registration attempt fails, so the controller becomes ready on defaults; the retry
   // 10 s later succeeds and brings the A/B test.
-  gmdev_test::DevServerProcess server({"--settings", SettingsWithAbTest(), "--fail", "initialize:1"});
-  ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  testing_support::DevServerProcess server({"--settings", SettingsWithAbTest(), "--fail", "initialize:1"});
+  ASSERT_TRUE(server.IsListening()) << server.Output();
   UseTrackerUrl(TrackerUrlOf(server));
   CreateController();
   runtime.CreateObject("TavGMAppsFlyerController").AddComponent<TarvoGMAppsFlyer::TavGMAppsFlyerController>();
@@ -86,7 +86,7 @@ TEST_F(IDFAAuthorizationReportTest, ADecisionMadeOfflineGoesOnceTheDeviceHasRegi
   EXPECT_FALSE(logs.Contains("ATTCustomOverlay event Reported!"));  // not with an A/B test of 0
   EXPECT_EQ(SentAttributionReports(), 0);
 
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 30)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 30)) << server.Output();
   RunUntil([] { return false; }, 1);
   EXPECT_EQ(logs.Count(ReportedLine), 1);
   ASSERT_EQ(SentAttributionReports(), 1);
@@ -100,12 +100,12 @@ TEST_F(IDFAAuthorizationReportTest, ADecisionMadeOfflineGoesOnceTheDeviceHasRegi
 }
 
 TEST_F(IDFAAuthorizationReportTest, ADecisionAfterRegistrationGoesAtOnce) {
-  gmdev_test::DevServerProcess server({"--settings", SettingsWithAbTest()});
-  ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  testing_support::DevServerProcess server({"--settings", SettingsWithAbTest()});
+  ASSERT_TRUE(server.IsListening()) << server.Output();
   UseTrackerUrl(TrackerUrlOf(server));
   CreateController();
   runtime.CreateObject("TavGMAppsFlyerController").AddComponent<TarvoGMAppsFlyer::TavGMAppsFlyerController>();
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 30)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 30)) << server.Output();
 
   OpenOverlay().LaterClicked();
   EXPECT_EQ(logs.Count(ReportedLine), 1);

@@ -12,12 +12,12 @@
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpRequest.h"
-#include "tests/tools/gm-dev-server/DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 
 using engine::net::HttpClient;
 using engine::net::HttpForm;
 using engine::net::HttpRequest;
-using gmdev_test::DevServerProcess;
+using testing_support::DevServerProcess;
 using Json = nlohmann::json;
 using namespace std::chrono_literals;
 
@@ -118,7 +118,7 @@ TEST_F(DevServerTest, RegistrationGivesEachDeviceAStablePlayerIdAndTheSettings) 
   std::int64_t first = 0;
   {
     DevServerProcess server({"--db", db});
-    ASSERT_TRUE(server.IsListening()) << server.FirstLine() << server.StderrText();
+    ASSERT_TRUE(server.IsListening()) << server.Output();
     Answer answer = Post(server, "/tracker/initialize", InitializeForm("device-a"));
     ASSERT_EQ(answer.status, 200);
     ASSERT_FALSE(answer.json.is_discarded()) << answer.text;
@@ -378,7 +378,7 @@ TEST_F(DevServerTest, StopsCleanlyOnSigtermWithoutEverLoggingASecret) {
   auto delayed = Start(server, "/tracker/updateSession", Common());
   Pump(*delayed, [&] { return Stats(server)["endpoints"].contains("updateSession"); });
   EXPECT_EQ(server.Stop(), 0) << "a clean exit, not a kill after the wait";
-  std::string log = server.StderrText();
+  std::string log = server.Output();
   EXPECT_NE(log.find("stopping"), std::string::npos) << log;
   EXPECT_EQ(log.find(SecretKey), std::string::npos) << log;
   EXPECT_EQ(log.find("guessed-secret"), std::string::npos) << log;
@@ -390,11 +390,11 @@ TEST_F(DevServerTest, BadFlagsPrintUsageAndExitWith2) {
       {"--fail", "nowhere:1"}, {"--delay", "initialize:-5"}, {"--code", "initialize:1"},
   };
   for (const auto& args : cases) {
-    std::string stderrText;
-    EXPECT_EQ(DevServerProcess::RunToExit(args, stderrText), 2) << args[0];
-    EXPECT_NE(stderrText.find("usage: gm-dev-server"), std::string::npos) << args[0];
+    std::string output;
+    EXPECT_EQ(DevServerProcess::RunToExit(args, output), 2) << args[0];
+    EXPECT_NE(output.find("usage: gm-dev-server"), std::string::npos) << args[0];
   }
-  std::string stderrText;
-  EXPECT_EQ(DevServerProcess::RunToExit({"--port", "0", "--config", "/nonexistent/gm-config.json"}, stderrText), 1);
-  EXPECT_NE(stderrText.find("cannot read config file"), std::string::npos) << stderrText;
+  std::string output;
+  EXPECT_EQ(DevServerProcess::RunToExit({"--port", "0", "--config", "/nonexistent/gm-config.json"}, output), 1);
+  EXPECT_NE(output.find("cannot read config file"), std::string::npos) << output;
 }

@@ -9,7 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/tools/gm-dev-server/console/HeadlessBrowser.h"
-#include "tests/tools/gm-dev-server/DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
@@ -62,7 +62,7 @@ struct ConsoleBrowserEndToEnd : ::testing::Test {
   // One headless run of the game on the fixed-step clock for the given game seconds: it
   // initializes against the backend (storing the remote settings of the answer) in its first
   // frames, and reports its session once 30 s have been played.
-  void PlayFor(const gmdev_test::DevServerProcess& server, double gameSeconds) {
+  void PlayFor(const testing_support::DevServerProcess& server, double gameSeconds) {
     testing_support::ChildProcess game(BOXWIND_PATH, {"--headless", "--virtual-time", "--quit-after",
                                                       std::to_string(gameSeconds), "--data-dir", dir + "/data",
                                                       "--backend-url", server.Url("/tracker")});
@@ -76,8 +76,8 @@ struct ConsoleBrowserEndToEnd : ::testing::Test {
 TEST_F(ConsoleBrowserEndToEnd, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNextRun) {
   const std::string chromium = HeadlessBrowser::FindChromium();
   if (chromium.empty()) GTEST_SKIP() << "chromium is not installed (scripts/setup.sh test installs it)";
-  gmdev_test::DevServerProcess server({"--db", dir + "/dev.db"});
-  ASSERT_TRUE(server.IsListening()) << server.StderrText();
+  testing_support::DevServerProcess server({"--db", dir + "/dev.db"});
+  ASSERT_TRUE(server.IsListening()) << server.Output();
   PlayFor(server, 31);
 
   HeadlessBrowser browser(chromium, dir + "/profile");

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -36,13 +35,13 @@ std::string DecodeBase64(const std::string& text) {
   return out;
 }
 
-std::vector<std::string> ChromiumArgs(const std::string& chromium, const std::string& profileDir) {
-  std::vector<std::string> args = {chromium, "--headless", "--disable-gpu", "--no-first-run",
+std::vector<std::string> ChromiumArgs(const std::string& profileDir) {
+  std::vector<std::string> args = {"--headless", "--disable-gpu", "--no-first-run",
                                    "--disable-background-networking", "--disable-component-update", "--disable-sync",
                                    "--remote-debugging-pipe", "--user-data-dir=" + profileDir,
                                    "--window-size=1280,900", "about:blank"};
   // The sandbox cannot start as root; anyone else keeps it.
-  if (geteuid() == 0) args.insert(args.begin() + 1, "--no-sandbox");
+  if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
   return args;
 }
 
@@ -56,29 +55,17 @@ std::string HeadlessBrowser::FindChromium() {
 }
 
 HeadlessBrowser::HeadlessBrowser(const std::string& chromium, const std::string& profileDir) {
+  // Close-on-exec, so that only the two ends handed over reach chromium.
   int toBrowser[2];
   int fromBrowser[2];
-  if (pipe(toBrowser) != 0 || pipe(fromBrowser) != 0) {
+  if (pipe2(toBrowser, O_CLOEXEC) != 0 || pipe2(fromBrowser, O_CLOEXEC) != 0) {
     _startError = "cannot create pipes";
     return;
   }
-  std::vector<std::string> args = ChromiumArgs(chromium, profileDir);
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  const std::string logPath = profileDir + ".log";
-  _pid = fork();
-  if (_pid == 0) {
-    // Chromium reads commands on 3 and writes answers on 4.
-    int log = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(log, STDOUT_FILENO);
-    dup2(log, STDERR_FILENO);
-    dup2(toBrowser[0], 3);
-    dup2(fromBrowser[1], 4);
-    for (int fd = 5; fd < 1024; ++fd) close(fd);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
+  // Chromium reads commands on 3 and writes answers on 4.
+  testing_support::ChildProcess::Launch launch;
+  launch.descriptors = {toBrowser[0], fromBrowser[1]};
+  _process = std::make_unique<testing_support::ChildProcess>(chromium, ChromiumArgs(profileDir), launch);
   close(toBrowser[0]);
   close(fromBrowser[1]);
   _toBrowser = toBrowser[1];
@@ -99,14 +86,9 @@ HeadlessBrowser::HeadlessBrowser(const std::string& chromium, const std::string&
 HeadlessBrowser::~HeadlessBrowser() {
   if (_toBrowser >= 0) close(_toBrowser);
   if (_fromBrowser >= 0) close(_fromBrowser);
-  if (_pid > 0) {
-    kill(_pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 200 && waitpid(_pid, &status, WNOHANG) == 0; ++i) usleep(10000);
-    if (waitpid(_pid, &status, WNOHANG) == 0) {
-      kill(_pid, SIGKILL);
-      waitpid(_pid, &status, 0);
-    }
+  if (_process != nullptr) {
+    _process->Signal(SIGTERM);
+    _process->Wait(2);  // killed when it takes longer
   }
 }
 

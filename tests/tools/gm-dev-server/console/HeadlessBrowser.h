@@ -2,14 +2,15 @@
 // Debian's chromium, headless, driven through the DevTools protocol over --remote-debugging-pipe
 // (NUL-terminated JSON on file descriptors 3 and 4: no WebSocket, no outside library). One page,
 // attached in flat mode; everything the page logs as an error is collected.
-#include <sys/types.h>
-
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "tests/support/ChildProcess.h"
 
 namespace gmdev_test {
 
@@ -46,7 +47,7 @@ class HeadlessBrowser {
   std::optional<nlohmann::json> ReadMessage(std::chrono::steady_clock::time_point deadline);
   void NoteEvent(const nlohmann::json& message);
 
-  pid_t _pid = -1;
+  std::unique_ptr<testing_support::ChildProcess> _process;
   int _toBrowser = -1;
   int _fromBrowser = -1;
   int _nextId = 1;

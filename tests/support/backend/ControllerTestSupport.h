@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "backend/controller/TavGmControllerBase.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace controller_test {
 

@@ -1,5 +1,5 @@
 #include "foundation/utils/ServiceContext.h"
-#include "tests/analytics/AnalyticsTestSupport.h"
+#include "tests/support/analytics/AnalyticsTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +35,12 @@ void AnalyticsTest::DestroyController() {
   _controllerObject = nullptr;
 }
 
-void AnalyticsTest::InitializeBackend(const gmdev_test::DevServerProcess& server) {
-  ASSERT_TRUE(server.IsListening()) << server.StderrText();
+void AnalyticsTest::InitializeBackend(const testing_support::DevServerProcess& server) {
+  ASSERT_TRUE(server.IsListening()) << server.Output();
   UseTrackerUrl(TrackerUrlOf(server));
   if (!TavGm::IsCreated()) TavGm::Create(TarvoGM::TavGmGameSettings("local.store", false, false, false));
   TavGm::Initialize(std::make_shared<TarvoGM::TavGmConfig>(backend_test::DevGameId, backend_test::DevSecret));
-  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server.StderrText();
+  ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 10)) << server.Output();
 }
 
 void AnalyticsTest::Restart() {

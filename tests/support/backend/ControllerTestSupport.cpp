@@ -1,5 +1,5 @@
 #include "foundation/utils/ServiceContext.h"
-#include "tests/backend/controller/ControllerTestSupport.h"
+#include "tests/support/backend/ControllerTestSupport.h"
 
 #include <unistd.h>
 

@@ -8,7 +8,7 @@
 #include "analytics/EngineAnalyticsService.h"
 #include "analytics/GameAnalyticsSdk.h"
 #include "analytics/TavAnalyticsController.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 namespace analytics_test {
 
@@ -21,7 +21,7 @@ class AnalyticsTest : public backend_test::BackendTest {
   void DestroyController();
   // Starts the backend client against the server as the backend controller does and waits until
   // it is initialized.
-  void InitializeBackend(const gmdev_test::DevServerProcess& server);
+  void InitializeBackend(const testing_support::DevServerProcess& server);
   // What a new process would see: the controller and the backend client gone, the store kept.
   void Restart();
 

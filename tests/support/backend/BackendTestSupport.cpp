@@ -1,5 +1,5 @@
 #include "foundation/utils/ServiceContext.h"
-#include "tests/backend/core/BackendTestSupport.h"
+#include "tests/support/backend/BackendTestSupport.h"
 
 #include <cmath>
 #include <thread>
@@ -62,15 +62,15 @@ bool BackendTest::RunUntil(const std::function<bool()>& condition, double virtua
   return true;
 }
 
-void BackendTest::Hold(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count) {
+void BackendTest::Hold(const testing_support::DevServerProcess& server, const std::string& endpoint, int count) {
   Control(server, {{"op", "hold"}, {"endpoint", endpoint}, {"count", std::to_string(count)}});
 }
 
-void BackendTest::Release(const gmdev_test::DevServerProcess& server, const std::string& endpoint) {
+void BackendTest::Release(const testing_support::DevServerProcess& server, const std::string& endpoint) {
   Control(server, {{"op", "release"}, {"endpoint", endpoint}});
 }
 
-bool BackendTest::AwaitHeld(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count) {
+bool BackendTest::AwaitHeld(const testing_support::DevServerProcess& server, const std::string& endpoint, int count) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
   while (std::chrono::steady_clock::now() < end) {
     const nlohmann::json stats = Stats(server);
@@ -93,7 +93,7 @@ double BackendTest::Now() { return engine::Time::RealtimeSinceStartup(); }
 
 std::size_t BackendTest::InFlight() { return engine::net::HttpClient::Shared().InFlightCount(); }
 
-void BackendTest::ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, const std::string& endpoint,
+void BackendTest::ExpectGivesUpAfter(const testing_support::DevServerProcess& server, const std::string& endpoint,
                                      double seconds, const std::function<bool()>& givenUp) {
   ASSERT_TRUE(AwaitHeld(server, endpoint)) << endpoint << " never reached the server";
   RunForWhileHeld(seconds - 0.01);
@@ -128,11 +128,11 @@ nlohmann::json BackendTest::PostNow(const std::string& url,
   return nlohmann::json::parse(request->Text(), nullptr, false);
 }
 
-nlohmann::json BackendTest::Stats(const gmdev_test::DevServerProcess& server) {
+nlohmann::json BackendTest::Stats(const testing_support::DevServerProcess& server) {
   return PostNow(server.Url("/_stats"), {});
 }
 
-void BackendTest::Control(const gmdev_test::DevServerProcess& server,
+void BackendTest::Control(const testing_support::DevServerProcess& server,
                           const std::vector<std::pair<std::string, std::string>>& fields) {
   nlohmann::json answer = PostNow(server.Url("/_control"), fields);
   ASSERT_TRUE(answer.is_object() && answer.value("ok", false)) << answer.dump();

@@ -1,10 +1,12 @@
 #pragma once
 // Runs build/bin/gm-dev-server as a child process on a free loopback port for one test.
+#include <memory>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
-namespace gmdev_test {
+#include "tests/support/ChildProcess.h"
+
+namespace testing_support {
 
 class DevServerProcess {
  public:
@@ -17,21 +19,19 @@ class DevServerProcess {
 
   bool IsListening() const { return _port != 0; }
   int Port() const { return _port; }
-  const std::string& FirstLine() const { return _firstLine; }
   std::string Url(const std::string& path) const;
 
   // Sends SIGTERM and returns the exit code (-1 when it had to be killed or did not exit normally).
   int Stop();
-  std::string StderrText() const;
+  // Everything the server wrote: its "listening" line and its log.
+  std::string Output() const;
 
   // Runs the server with exactly these arguments to completion (at most 5 s); returns the exit code.
-  static int RunToExit(const std::vector<std::string>& args, std::string& stderrText);
+  static int RunToExit(const std::vector<std::string>& args, std::string& output);
 
  private:
-  pid_t _pid = -1;
+  std::unique_ptr<ChildProcess> _process;
   int _port = 0;
-  std::string _firstLine;
-  std::string _stderrPath;
 };
 
-}  // namespace gmdev_test
+}  // namespace testing_support

@@ -13,7 +13,7 @@
 #include "backend/core/TavGm.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/SettingsStore.h"
-#include "tests/tools/gm-dev-server/DevServerProcess.h"
+#include "tests/support/DevServerProcess.h"
 #include "tests/support/LogCapture.h"
 
 namespace backend_test {
@@ -29,7 +29,7 @@ class BackendTest : public ::testing::Test {
 
   // Points the client at a base URL (…/tracker).
   static void UseTrackerUrl(const std::string& url);
-  static std::string TrackerUrlOf(const gmdev_test::DevServerProcess& server) { return server.Url("/tracker"); }
+  static std::string TrackerUrlOf(const testing_support::DevServerProcess& server) { return server.Url("/tracker"); }
 
   // Steps frames until the condition holds or the virtual time limit passes. While a transfer is
   // in flight the virtual clock follows real time: the answer takes real time to come, and its
@@ -39,11 +39,11 @@ class BackendTest : public ::testing::Test {
 
   // Requests that gm-dev-server holds until the test releases them (its "hold" fault): the way to
   // keep a request in flight for as long as a test needs, at no cost in real time.
-  static void Hold(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count = 1);
-  static void Release(const gmdev_test::DevServerProcess& server, const std::string& endpoint);
+  static void Hold(const testing_support::DevServerProcess& server, const std::string& endpoint, int count = 1);
+  static void Release(const testing_support::DevServerProcess& server, const std::string& endpoint);
   // Steps frames of zero length (the virtual clock stands still while transfers move) until the
   // server holds `count` requests of the endpoint; false after 5 s of real time.
-  bool AwaitHeld(const gmdev_test::DevServerProcess& server, const std::string& endpoint, int count = 1);
+  bool AwaitHeld(const testing_support::DevServerProcess& server, const std::string& endpoint, int count = 1);
   // Steps `virtualSeconds` in 10 ms frames without waiting for real time. Only for when every
   // transfer in flight is held: nothing can be answered meanwhile, so only the client's own
   // clocks move (time-outs, retry timers, intervals).
@@ -53,7 +53,7 @@ class BackendTest : public ::testing::Test {
   static double Now();
   // With a request of `endpoint` held at the server, steps virtual time to 10 ms before `seconds`
   // after the send (expecting givenUp() still false) and 10 ms past it (expecting it true).
-  void ExpectGivesUpAfter(const gmdev_test::DevServerProcess& server, const std::string& endpoint, double seconds,
+  void ExpectGivesUpAfter(const testing_support::DevServerProcess& server, const std::string& endpoint, double seconds,
                           const std::function<bool()>& givenUp);
   // With nothing in flight, the next request leaves `seconds` from now: not 10 ms before, and
   // within the 50 ms after (a keyed or fresh routine may add a frame or two). The server must
@@ -63,8 +63,8 @@ class BackendTest : public ::testing::Test {
 
   // A blocking POST for test set-up (fault control, stats), outside the client.
   static nlohmann::json PostNow(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
-  static nlohmann::json Stats(const gmdev_test::DevServerProcess& server);
-  static void Control(const gmdev_test::DevServerProcess& server,
+  static nlohmann::json Stats(const testing_support::DevServerProcess& server);
+  static void Control(const testing_support::DevServerProcess& server,
                       const std::vector<std::pair<std::string, std::string>>& fields);
 
   // Records each status change with the virtual time it happened at.

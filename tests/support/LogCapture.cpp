@@ -1,0 +1,25 @@
+#include "tests/support/LogCapture.h"
+
+namespace testing_support {
+
+LogCapture::LogCapture() {
+  engine::log::SetStderrEnabled(false);
+  _id = engine::log::AddListener([this](engine::log::Channel c, std::string_view line) {
+    lines.emplace_back(c, std::string(line));
+  });
+}
+
+LogCapture::~LogCapture() {
+  engine::log::RemoveListener(_id);
+  engine::log::SetStderrEnabled(true);
+}
+
+bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+
+int LogCapture::Count(std::string_view text) const {
+  int n = 0;
+  for (const auto& [c, line] : lines) n += line.find(text) != std::string::npos;
+  return n;
+}
+
+}  // namespace testing_support
