@@ -90,7 +90,7 @@ function(bw_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   bw_check_test_deps(${target} ${ARG_DEPS})
   add_executable(${target} ${ARG_SOURCES} $<TARGET_OBJECTS:bw_test_environment>)
-  target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} test_support GTest::gtest_main GTest::gmock)
+  target_link_libraries(${target} PRIVATE bw_settings ${ARG_DEPS} test_support GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
   # A failing test needs file and line, not every local: line tables halve the compile time of
   # test files, which are most of the build.

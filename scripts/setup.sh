@@ -18,7 +18,7 @@ JOBS=${BW_JOBS:-$(nproc)}
 PACKAGES=(cmake ninja-build g++ clang-14 pkg-config git ca-certificates
   libsdl2-dev libepoxy-dev libstb-dev fonts-dejavu-core libimgui-dev libbullet-dev
   libcurl4-openssl-dev libsqlite3-dev nlohmann-json3-dev libfmt-dev libglm-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev libmicrohttpd-dev
+  libgtest-dev libbenchmark-dev libclang-rt-14-dev libmicrohttpd-dev
   libgl1-mesa-dri libegl1 xvfb xauth curl python3 libjs-chart.js)
 # The console's end-to-end test drives a real browser; players and builders do not need one,
 # nor the formatter the format check runs.
