@@ -119,12 +119,11 @@ nlohmann::json BackendTest::PostNow(const std::string& url,
   request->SetMaxBodyBytes(16 * 1024 * 1024);
   // A client of its own, on the real clock: the shared one measures time on the virtual clock,
   // which stands still here.
+  // Waiting on the socket, not polling every millisecond: a test that reads the stats after every
+  // few frames pays the round trips and no more. The request's own 5 s time-out ends it first.
   engine::net::HttpClient client;
   client.Send(request);
-  while (!request->IsDone()) {
-    client.Update();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  client.Flush(10);
   return nlohmann::json::parse(request->Text(), nullptr, false);
 }
 
