@@ -22,4 +22,17 @@ int LogCapture::Count(std::string_view text) const {
   return n;
 }
 
+std::vector<std::string> LogCapture::Errors() const {
+  std::vector<std::string> errors;
+  for (const auto& [c, line] : lines)
+    if (c != engine::log::Channel::Info) errors.push_back(line);
+  return errors;
+}
+
+bool LogCapture::AnyErrorContains(std::string_view text) const {
+  for (const std::string& line : Errors())
+    if (line.find(text) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace testing_support

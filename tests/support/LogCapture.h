@@ -18,6 +18,9 @@ class LogCapture {
 
   bool Contains(std::string_view text) const;
   int Count(std::string_view text) const;
+  // The warning and error lines only.
+  std::vector<std::string> Errors() const;
+  bool AnyErrorContains(std::string_view text) const;
 
   std::vector<std::pair<engine::log::Channel, std::string>> lines;
 

@@ -14,6 +14,7 @@
 #include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceParsing.h"
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
@@ -70,7 +71,7 @@ TEST(DeviceOpenUrl, TheUrlReachesTheOpenerAsOneArgumentUntouchedByAnyShell) {
 
 TEST(DeviceOpenUrl, RefusedSchemesNeverStartTheOpener) {
   RecordingOpener opener;
-  test::LogCapture log;
+  testing_support::LogCapture log;
   for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.com", "", "--help"}) {
     EXPECT_FALSE(Device::OpenUrl(url)) << url;
   }
@@ -85,7 +86,7 @@ TEST(DeviceOpenUrl, RefusedSchemesNeverStartTheOpener) {
 
 TEST(DeviceOpenUrl, AMissingOpenerIsReportedNotFatal) {
   Device::SetUrlOpener("boxwind-no-such-opener-program");
-  test::LogCapture log;
+  testing_support::LogCapture log;
   EXPECT_FALSE(Device::OpenUrl("https://example.com"));
   EXPECT_TRUE(log.AnyErrorContains("boxwind-no-such-opener-program"));
   Device::SetUrlOpener("xdg-open");
@@ -96,7 +97,7 @@ TEST(DeviceOpenUrl, AStandInReceivesWhatWouldBeOpenedAndNothingElse) {
   Device::SetUrlOpener("boxwind-no-such-opener-program");
   std::vector<std::string> received;
   Device::SetUrlOpenerStandIn([&](const std::string& url) { received.push_back(url); });
-  test::LogCapture log;
+  testing_support::LogCapture log;
   EXPECT_FALSE(Device::OpenUrl("javascript:alert(1)"));
   EXPECT_TRUE(Device::OpenUrl("https://example.com/privacy"));
   Device::SetUrlOpenerStandIn(nullptr);

@@ -16,12 +16,13 @@
 #include <gtest/gtest.h>
 
 #include "tests/engine/platform/TempDir.h"
+#include "tests/support/LogCapture.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using test::LogCapture;
+using testing_support::LogCapture;
 using test::TempDir;
 
 // Floats compare by bit pattern: -0.0 and NaN payloads must survive too.

@@ -1,8 +1,7 @@
 #pragma once
-// A fresh directory per test, removed afterwards, and a log listener that collects error lines.
+// A fresh directory per test, removed afterwards.
 #include <filesystem>
 #include <string>
-#include <vector>
 
 namespace engine::test {
 
@@ -18,22 +17,6 @@ class TempDir {
 
  private:
   std::filesystem::path _path;
-};
-
-// Collects the engine's error and warning lines while alive, and keeps them off standard error.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  const std::vector<std::string>& Errors() const { return _errors; }
-  bool AnyErrorContains(const std::string& text) const;
-
- private:
-  int _id;
-  std::vector<std::string> _errors;
 };
 
 }  // namespace engine::test
