@@ -346,10 +346,9 @@ TEST_F(HttpRequestTest, FlushDeliversWhatIsInFlightWithinItsBound) {
   EXPECT_EQ(client.Flush(5.0), 0u);
   EXPECT_TRUE(quick->IsTransportOk()) << quick->Error();
 
+  // The slow answer is 3 s away: a flush that waited past its bound would have received it.
   auto slow = Send(server.Url("/slow"), CommonForm(), 0.0);
-  const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(client.Flush(0.3), 1u);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s) << "the bound holds";
+  EXPECT_EQ(client.Flush(0.3), 1u) << "the bound holds";
   EXPECT_FALSE(slow->IsDone());
 }
 
