@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/platform/SettingsStore.h"
@@ -106,7 +107,7 @@ struct Game {
     follower = level->Find("PlayerPath")->GetComponent<engine::SplineFollower>();
     runtime.Step(1.0 / 60);
     S::InventoryController::Instance()->AddMoney(1000);  // boxes on the way are bought
-    S::InputController::PointerDown().Raise({0.5f, 0.5f});
+    engine::SignalTestHook::Raise(S::InputController::PointerDown(), {0.5f, 0.5f});
   }
 
   std::unique_ptr<engine::SettingsStore> previous;
@@ -125,7 +126,7 @@ void BM_RunnerFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     // A sideways drag every few frames, as a player steers.
-    if (++frame % 4 == 0) S::InputController::ScaledDragging().Raise({0.5f, 0.5f, 0}, {(frame % 80 < 40 ? 0.002f : -0.002f), 0, 0});
+    if (++frame % 4 == 0) engine::SignalTestHook::Raise(S::InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {(frame % 80 < 40 ? 0.002f : -0.002f), 0, 0});
     game.runtime.Step(1.0 / 60);
     if (game.follower->RelativePosition() >= 0.97f) {
       state.PauseTiming();

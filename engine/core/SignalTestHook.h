@@ -4,6 +4,7 @@
 // Production code raises only the signals it owns; a test that stands in for an owner (a fake
 // platform, an event the scene would send) goes through this hook, so every such raise is easy
 // to find.
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Signal.h"
@@ -11,9 +12,10 @@
 namespace engine {
 
 struct SignalTestHook {
-  template <class... Args, class... Values>
-  static void Raise(Sink<Args...> sink, Values&&... values) {
-    sink._event->Raise(std::forward<Values>(values)...);
+  // The values convert to the signal's own argument types, so braced lists ({0.5f, 0.5f}) work.
+  template <class... Args>
+  static void Raise(Sink<Args...> sink, std::type_identity_t<Args>... values) {
+    sink._event->Raise(std::forward<Args>(values)...);
   }
 };
 

@@ -4,24 +4,22 @@
 #include "engine/render/ParticleSystem.h"
 
 namespace Game::Scripts {
+
 namespace {
+
+engine::Signal<> launchBeginSignal;
+engine::Signal<> launchEndSignal;
 
 // Shorter pauses than this are authoring noise: the batch plays in the same frame.
 constexpr float MinimumWaitSeconds = 0.01f;
 
 }  // namespace
 
-engine::Event<>& ConfettiBehaviour::LaunchBegin() {
-  static engine::Event<> event;
-  return event;
-}
+engine::Sink<> ConfettiBehaviour::LaunchBegin() { return launchBeginSignal.Sink(); }
 
-engine::Event<>& ConfettiBehaviour::LaunchEnd() {
-  static engine::Event<> event;
-  return event;
-}
+engine::Sink<> ConfettiBehaviour::LaunchEnd() { return launchEndSignal.Sink(); }
 
-void ConfettiBehaviour::Launch() { LaunchBegin().Raise(); }
+void ConfettiBehaviour::Launch() { launchBeginSignal.Raise(); }
 
 void ConfettiBehaviour::ReadFields(engine::FieldReader& fields) {
   fields.Field("batches", _batches);
@@ -57,7 +55,7 @@ engine::Routine ConfettiBehaviour::LaunchConfettis() {
     engine::Wait wait = engine::WaitForSeconds(_delayAfterSequence);
     co_yield std::move(wait);
   }
-  LaunchEnd().Raise();
+  launchEndSignal.Raise();
 }
 
 }  // namespace Game::Scripts

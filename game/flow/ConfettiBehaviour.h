@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "game/flow/ConfettiBatch.h"
 
 namespace Game::Scripts {
 
 class ConfettiBehaviour : public engine::Component {
  public:
-  static engine::Event<>& LaunchBegin();
-  static engine::Event<>& LaunchEnd();  // a sequence is over; nobody in the game listens
+  static engine::Sink<> LaunchBegin();
+  static engine::Sink<> LaunchEnd();  // a sequence is over; nobody in the game listens
   static bool SceneHasConfetti() { return LaunchBegin().HasHandlers(); }
   static void Launch();
 

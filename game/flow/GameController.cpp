@@ -8,6 +8,7 @@
 #include "backend/core/TavGm.h"
 #include "backend/progress/TavGmPlayerProgress.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Input.h"
 #include "foundation/log/TavLog.h"
 #include "game/flow/CrossfadeBehaviour.h"
@@ -29,49 +30,46 @@ const TarvoLog::TavLog& Log() {
   return log;
 }
 
-bool& InitializedFlag() {
-  static bool isInitialized = false;
-  return isInitialized;
-}
+// The controller's run state: a second Runtime starts uninitialized, with no handler of the first.
+struct GameControllerState {
+  bool isInitialized = false;
+  engine::Signal<bool> initialized;
+  engine::Signal<> insufficientFundOccured;
+};
+
+GameControllerState& State() { return engine::Runtime::Current().Service<GameControllerState>(); }
 
 }  // namespace
 
-engine::Event<bool>& GameController::Initialized() {
-  static engine::Event<bool> event;
-  return event;
-}
+engine::Sink<bool> GameController::Initialized() { return State().initialized.Sink(); }
 
-engine::Event<>& GameController::InsufficientFundOccured() {
-  static engine::Event<> event;
-  return event;
-}
+engine::Sink<> GameController::InsufficientFundOccured() { return State().insufficientFundOccured.Sink(); }
 
-bool GameController::IsInitialized() { return InitializedFlag(); }
+bool GameController::IsInitialized() {
+  if (!engine::Runtime::Exists()) return false;
+  const GameControllerState* state = engine::Runtime::Current().FindService<GameControllerState>();
+  return state != nullptr && state->isInitialized;
+}
 
 void GameController::SetIsInitialized(bool value) {
-  if (InitializedFlag() == value) return;
-  InitializedFlag() = value;
-  Initialized().Raise(value);
+  GameControllerState& state = State();
+  if (state.isInitialized == value) return;
+  state.isInitialized = value;
+  state.initialized.Raise(value);
 }
 
 void GameController::DoAfterInitialized(std::function<void()> action) {
   if (action) engine::DoWhenReady(Initialized(), [] { return IsInitialized(); }, std::move(action));
 }
 
-void GameController::InsufficientFunds() { InsufficientFundOccured().Raise(); }
-
-void GameController::Reset() {
-  InitializedFlag() = false;
-  Initialized().Clear();
-  InsufficientFundOccured().Clear();
-}
+void GameController::InsufficientFunds() { State().insufficientFundOccured.Raise(); }
 
 void GameController::OnAwake() {
   VelStats::PlayerStats::Initialize(PlayerData::Stats());
   engine::Input::SetMultiTouchEnabled(false);
   // The currency bars shake when a purchase fails; screens cannot see this controller, so the
   // event is handed to them.
-  CurrencyElement::SetInsufficientFundSource(&InsufficientFundOccured());
+  CurrencyElement::SetInsufficientFundSource(InsufficientFundOccured());
   // The loading panel covers the start-up until the first level is ready.
   if (TarvoNavigation::PanelManager* panels = TarvoNavigation::Nav::Panel()) panels->Open(GameContentTypes::LoadingPanel);
   engine::Ref<GameController> self(this);

@@ -8,9 +8,12 @@
 // and on GameEnded raises the player level on success (a failed level is replayed), tears the
 // level down and starts the next cycle. Changed stats are written when the application goes to
 // the background or quits; the stat store's own timer covers the time in between.
+//
+// The initialized flag and the static events belong to the current Runtime, so a Runtime made
+// after another starts uninitialized and without the first one's handlers.
 #include <functional>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "foundation/utils/SingletonBehaviour.h"
 
 namespace Game::Scripts {
@@ -18,16 +21,14 @@ namespace Game::Scripts {
 class GameController : public TarvoUtils::SingletonBehaviour<GameController> {
  public:
   // (isInitialized) raised only when the value changes.
-  static engine::Event<bool>& Initialized();
-  static engine::Event<>& InsufficientFundOccured();
+  static engine::Sink<bool> Initialized();
+  static engine::Sink<> InsufficientFundOccured();
 
   // True once the backend client is ready and the first level load has begun.
   static bool IsInitialized();
   // Runs action at once when initialized, otherwise once on the first Initialized(true).
   static void DoAfterInitialized(std::function<void()> action);
   static void InsufficientFunds();
-  // Forgets the initialized state and every subscriber of the static events (tests only).
-  static void Reset();
 
  protected:
   void OnAwake() override;
@@ -35,9 +36,10 @@ class GameController : public TarvoUtils::SingletonBehaviour<GameController> {
   void OnApplicationQuit() override;
   // Hands `ready` to whatever tells that the backend client has finished its start-up.
   virtual void WaitForBackend(std::function<void()> ready);
+  // Raises Initialized only when the value changes.
+  static void SetIsInitialized(bool value);
 
  private:
-  static void SetIsInitialized(bool value);
   void InitializeGame();
   void LoadMiniGame();
   void OnGameStarted();

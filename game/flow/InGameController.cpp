@@ -21,6 +21,9 @@
 namespace Game::Scripts {
 namespace {
 
+engine::Signal<> gameStartedSignal;
+engine::Signal<bool> gameEndedSignal;
+
 const TarvoLog::TavLog& Log() {
   static const TarvoLog::TavLog log("InGameController", TarvoLog::DebugLevels::Info);
   return log;
@@ -33,15 +36,9 @@ std::int32_t DrawEarnedCoin() {
 
 }  // namespace
 
-engine::Event<>& InGameController::GameStarted() {
-  static engine::Event<> event;
-  return event;
-}
+engine::Sink<> InGameController::GameStarted() { return gameStartedSignal.Sink(); }
 
-engine::Event<bool>& InGameController::GameEnded() {
-  static engine::Event<bool> event;
-  return event;
-}
+engine::Sink<bool> InGameController::GameEnded() { return gameEndedSignal.Sink(); }
 
 void InGameController::ReadFields(engine::FieldReader& fields) { fields.Field("levels", _levelList); }
 
@@ -116,7 +113,7 @@ void InGameController::Dispose() {
 void InGameController::StartGame() {
   RegisterEvents();
   Log().Info("Level started");
-  GameStarted().Raise();
+  gameStartedSignal.Raise();
 }
 
 void InGameController::RegisterEvents() {
@@ -153,10 +150,10 @@ engine::Routine InGameController::EndGameRoutine(bool success) {
   if (panels == nullptr || panels->GetDefinition(GameContentTypes::GameOverPanel) == nullptr) {
     // Without the panel nobody would ever report the coins as collected: end the level here.
     engine::log::Error("No GameOverPanel in the scene; the level ends without it");
-    GameEnded().Raise(success);
+    gameEndedSignal.Raise(success);
     co_return;
   }
-  auto params = std::make_shared<GameOverPanelParams>(success, earnedCoin, [success] { GameEnded().Raise(success); });
+  auto params = std::make_shared<GameOverPanelParams>(success, earnedCoin, [success] { gameEndedSignal.Raise(success); });
   panels->ChangePanel(std::move(params));
 }
 

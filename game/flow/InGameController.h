@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "foundation/utils/SingletonBehaviour.h"
@@ -31,8 +31,8 @@ class InGameController : public TarvoUtils::SingletonBehaviour<InGameController>
   static constexpr std::int32_t MinEarnedCoin = 10;
   static constexpr std::int32_t MaxEarnedCoin = 19;
 
-  static engine::Event<>& GameStarted();
-  static engine::Event<bool>& GameEnded();  // (success) the player left the game-over panel
+  static engine::Sink<> GameStarted();
+  static engine::Sink<bool> GameEnded();  // (success) the player left the game-over panel
 
   const std::vector<std::string>& Levels() const { return _levelList; }
   void SetLevels(std::vector<std::string> levels) { _levelList = std::move(levels); }

@@ -11,15 +11,14 @@
 
 namespace Game::Scripts {
 
-engine::Event<>& LevelBehaviour::Started() {
-  static engine::Event<> event;
-  return event;
-}
+namespace {
+engine::Signal<> startedSignal;
+engine::Signal<bool> completedSignal;
+}  // namespace
 
-engine::Event<bool>& LevelBehaviour::Completed() {
-  static engine::Event<bool> event;
-  return event;
-}
+engine::Sink<> LevelBehaviour::Started() { return startedSignal.Sink(); }
+
+engine::Sink<bool> LevelBehaviour::Completed() { return completedSignal.Sink(); }
 
 void LevelBehaviour::ReadFields(engine::FieldReader& fields) {
   const nlohmann::json* value = fields.Raw("skybox");
@@ -35,7 +34,7 @@ void LevelBehaviour::ReadFields(engine::FieldReader& fields) {
 }
 
 void LevelBehaviour::Initialize(std::function<void()> onInitialized) {
-  Started().Raise();
+  startedSignal.Raise();
   if (_skybox) engine::RenderSettings::SetSkybox(_skybox);
   if (onInitialized) onInitialized();
 }
@@ -43,7 +42,7 @@ void LevelBehaviour::Initialize(std::function<void()> onInitialized) {
 void LevelBehaviour::Complete(bool isSuccess, float delayTime) {
   if (isSuccess) ConfettiBehaviour::Launch();
   TarvoCoroutine::CoroutineController::DoAfterGivenTime(
-      delayTime, [isSuccess] { Completed().Raise(isSuccess); }, std::nullopt, TarvoCoroutine::IfExists::Refuse,
+      delayTime, [isSuccess] { completedSignal.Raise(isSuccess); }, std::nullopt, TarvoCoroutine::IfExists::Refuse,
       engine::TimeMode::Unscaled);
 }
 

@@ -19,42 +19,27 @@ bool& PressedFlag() {
   return pressed;
 }
 glm::vec3 Flat(glm::vec2 v) { return {v.x, v.y, 0.0f}; }
+
+engine::Signal<bool> pressedSignal;
+engine::Signal<glm::vec2> pointerDownSignal;
+engine::Signal<> pointerUpSignal;
+engine::Signal<glm::vec3> dragBeginSignal;
+engine::Signal<glm::vec2, glm::vec2> draggingSignal;
+engine::Signal<glm::vec3, glm::vec3> dragInProgressSignal;
+engine::Signal<glm::vec3, glm::vec3> scaledDraggingSignal;
+engine::Signal<const engine::PointerEventData&> dragEndSignal;
 }  // namespace
 
 bool InputController::IsPressed() { return PressedFlag(); }
 
-engine::Event<bool>& InputController::Pressed() {
-  static engine::Event<bool> event;
-  return event;
-}
-engine::Event<glm::vec2>& InputController::PointerDown() {
-  static engine::Event<glm::vec2> event;
-  return event;
-}
-engine::Event<>& InputController::PointerUp() {
-  static engine::Event<> event;
-  return event;
-}
-engine::Event<glm::vec3>& InputController::DragBegin() {
-  static engine::Event<glm::vec3> event;
-  return event;
-}
-engine::Event<glm::vec2, glm::vec2>& InputController::Dragging() {
-  static engine::Event<glm::vec2, glm::vec2> event;
-  return event;
-}
-engine::Event<glm::vec3, glm::vec3>& InputController::DragInProgress() {
-  static engine::Event<glm::vec3, glm::vec3> event;
-  return event;
-}
-engine::Event<glm::vec3, glm::vec3>& InputController::ScaledDragging() {
-  static engine::Event<glm::vec3, glm::vec3> event;
-  return event;
-}
-engine::Event<const engine::PointerEventData&>& InputController::DragEnd() {
-  static engine::Event<const engine::PointerEventData&> event;
-  return event;
-}
+engine::Sink<bool> InputController::Pressed() { return pressedSignal.Sink(); }
+engine::Sink<glm::vec2> InputController::PointerDown() { return pointerDownSignal.Sink(); }
+engine::Sink<> InputController::PointerUp() { return pointerUpSignal.Sink(); }
+engine::Sink<glm::vec3> InputController::DragBegin() { return dragBeginSignal.Sink(); }
+engine::Sink<glm::vec2, glm::vec2> InputController::Dragging() { return draggingSignal.Sink(); }
+engine::Sink<glm::vec3, glm::vec3> InputController::DragInProgress() { return dragInProgressSignal.Sink(); }
+engine::Sink<glm::vec3, glm::vec3> InputController::ScaledDragging() { return scaledDraggingSignal.Sink(); }
+engine::Sink<const engine::PointerEventData&> InputController::DragEnd() { return dragEndSignal.Sink(); }
 
 bool InputController::Exists() {
   if (!engine::Runtime::Exists()) return false;
@@ -106,17 +91,17 @@ glm::vec2 InputController::CalculateInputDirection(const engine::PointerEventDat
 }
 
 void InputController::OnPointerDown(const engine::PointerEventData& e) {
-  if (_active) PointerDown().Raise(e.pressPosition);
+  if (_active) pointerDownSignal.Raise(e.pressPosition);
   PressedFlag() = true;
-  Pressed().Raise(true);
+  pressedSignal.Raise(true);
 }
 
 void InputController::OnPointerUp(const engine::PointerEventData& /*e*/) {
-  if (_active) PointerUp().Raise();
+  if (_active) pointerUpSignal.Raise();
   if (TarvoCoroutine::CoroutineController::IsCoroutineRunning(WaitJoystickCoroutineKey))
     TarvoCoroutine::CoroutineController::StopCoroutine(WaitJoystickCoroutineKey);
   PressedFlag() = false;
-  Pressed().Raise(false);
+  pressedSignal.Raise(false);
   _cachedEvent.reset();
 }
 
@@ -137,7 +122,7 @@ void InputController::OnBeginDrag(const engine::PointerEventData& e) {
 void InputController::OnJoystickWaitFinished(const engine::PointerEventData& e) {
   _idle = false;
   if (_active) {
-    DragBegin().Raise(glm::vec3(e.pressPosition, 0.0f));
+    dragBeginSignal.Raise(glm::vec3(e.pressPosition, 0.0f));
     _lastBeginEvent = e;
   } else {
     _cachedEvent = e;
@@ -152,7 +137,7 @@ void InputController::OnDrag(const engine::PointerEventData& e) {
     const glm::vec3 p = Flat(Scaled(e.position));
     const glm::vec3 delta = p - _lastScaledDragPos;
     _lastScaledDragPos = p;
-    ScaledDragging().Raise(p, delta);
+    scaledDraggingSignal.Raise(p, delta);
     return;
   }
   if (_inputType == InputType::LocalJoystick && !_joystickEnabled) return;
@@ -163,18 +148,18 @@ void InputController::OnDrag(const engine::PointerEventData& e) {
   const glm::vec3 world = glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)) * glm::vec3(d.x, 0.0f, d.y);
   if (!_active) return;
   if (_cachedEvent) {
-    DragBegin().Raise(glm::vec3(e.pressPosition, 0.0f));
+    dragBeginSignal.Raise(glm::vec3(e.pressPosition, 0.0f));
     _cachedEvent.reset();
   }
-  Dragging().Raise(e.position, e.delta);
-  DragInProgress().Raise(world, Flat(d));
+  draggingSignal.Raise(e.position, e.delta);
+  dragInProgressSignal.Raise(world, Flat(d));
 }
 
 void InputController::OnEndDrag(const engine::PointerEventData& e) {
   _joystickEnabled = false;
   _idle = true;
   if (_active) {
-    DragEnd().Raise(e);
+    dragEndSignal.Raise(e);
   } else {
     _cachedEvent.reset();
   }
@@ -197,7 +182,7 @@ void InputController::Toggle(bool on) {
 
 void InputController::Reset() {
   PressedFlag() = false;
-  Pressed().Raise(false);
+  pressedSignal.Raise(false);
   Toggle(false);
 }
 

@@ -12,7 +12,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/PointerHandlers.h"
@@ -40,14 +40,14 @@ class InputController : public TarvoUtils::SingletonBehaviour<InputController>,
 
   static bool IsPressed();
 
-  static engine::Event<bool>& Pressed();
-  static engine::Event<glm::vec2>& PointerDown();
-  static engine::Event<>& PointerUp();
-  static engine::Event<glm::vec3>& DragBegin();
-  static engine::Event<glm::vec2, glm::vec2>& Dragging();
-  static engine::Event<glm::vec3, glm::vec3>& DragInProgress();
-  static engine::Event<glm::vec3, glm::vec3>& ScaledDragging();
-  static engine::Event<const engine::PointerEventData&>& DragEnd();
+  static engine::Sink<bool> Pressed();
+  static engine::Sink<glm::vec2> PointerDown();
+  static engine::Sink<> PointerUp();
+  static engine::Sink<glm::vec3> DragBegin();
+  static engine::Sink<glm::vec2, glm::vec2> Dragging();
+  static engine::Sink<glm::vec3, glm::vec3> DragInProgress();
+  static engine::Sink<glm::vec3, glm::vec3> ScaledDragging();
+  static engine::Sink<const engine::PointerEventData&> DragEnd();
 
   // Whether a live controller is in the scene; unlike Instance() this never logs.
   static bool Exists();

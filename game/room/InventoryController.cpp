@@ -21,6 +21,9 @@
 namespace Game::Scripts {
 namespace {
 
+engine::Signal<int> moneyAddedSignal;
+engine::Signal<int> moneyLostSignal;
+
 constexpr float KeptItemScale = 0.2f;
 
 int Saturate(std::int64_t value) {
@@ -30,15 +33,9 @@ int Saturate(std::int64_t value) {
 
 }  // namespace
 
-engine::Event<int>& InventoryController::MoneyAdded() {
-  static engine::Event<int> event;
-  return event;
-}
+engine::Sink<int> InventoryController::MoneyAdded() { return moneyAddedSignal.Sink(); }
 
-engine::Event<int>& InventoryController::MoneyLost() {
-  static engine::Event<int> event;
-  return event;
-}
+engine::Sink<int> InventoryController::MoneyLost() { return moneyLostSignal.Sink(); }
 
 void InventoryController::ReadFields(engine::FieldReader& fields) {
   std::string path;
@@ -140,13 +137,13 @@ bool InventoryController::HasBoxToOpen() const {
 void InventoryController::AddMoney(int amount) {
   _money = Saturate(static_cast<std::int64_t>(_money) + amount);
   PlayerData::Instance().SetCurrencyAmount(_money);
-  MoneyAdded().Raise(amount);
+  moneyAddedSignal.Raise(amount);
 }
 
 void InventoryController::RemoveMoney(int amount) {
   _money = Saturate(static_cast<std::int64_t>(_money) - amount);
   PlayerData::Instance().SetCurrencyAmount(_money);
-  MoneyLost().Raise(amount);
+  moneyLostSignal.Raise(amount);
 }
 
 bool InventoryController::BuyBox(const Item& item) {

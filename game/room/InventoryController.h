@@ -20,7 +20,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "foundation/utils/SingletonBehaviour.h"
 #include "game/room/Inventory.h"
 #include "game/room/Item.h"
@@ -32,8 +32,8 @@ class InventoryController : public TarvoUtils::SingletonBehaviour<InventoryContr
  public:
   static constexpr int MaxBoxCount = 18;
 
-  static engine::Event<int>& MoneyAdded();  // (amount), after the money was added
-  static engine::Event<int>& MoneyLost();   // (amount), after the money was taken
+  static engine::Sink<int> MoneyAdded();  // (amount), after the money was added
+  static engine::Sink<int> MoneyLost();   // (amount), after the money was taken
 
   void Initialize();
   void PlaceAllBox();

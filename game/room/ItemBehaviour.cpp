@@ -11,15 +11,14 @@
 
 namespace Game::Scripts {
 
-engine::Event<Scripts::Item&>& ItemBehaviour::ItemKept() {
-  static engine::Event<Scripts::Item&> event;
-  return event;
-}
+namespace {
+engine::Signal<Scripts::Item&> itemKeptSignal;
+engine::Signal<Scripts::Item&> itemSoldSignal;
+}  // namespace
 
-engine::Event<Scripts::Item&>& ItemBehaviour::ItemSold() {
-  static engine::Event<Scripts::Item&> event;
-  return event;
-}
+engine::Sink<Scripts::Item&> ItemBehaviour::ItemKept() { return itemKeptSignal.Sink(); }
+
+engine::Sink<Scripts::Item&> ItemBehaviour::ItemSold() { return itemSoldSignal.Sink(); }
 
 void ItemBehaviour::Initialize(std::shared_ptr<Scripts::Item> item, engine::GameObject* model,
                                std::shared_ptr<Scripts::Item> realItem) {
@@ -46,11 +45,11 @@ void ItemBehaviour::UnregisterEvents() {
 
 void ItemBehaviour::OnDisable() { UnregisterEvents(); }
 
-void ItemBehaviour::Keep(Scripts::Item& /*item*/) { Finish(ItemKept()); }
+void ItemBehaviour::Keep(Scripts::Item& /*item*/) { Finish(itemKeptSignal); }
 
-void ItemBehaviour::Sell(Scripts::Item& /*item*/) { Finish(ItemSold()); }
+void ItemBehaviour::Sell(Scripts::Item& /*item*/) { Finish(itemSoldSignal); }
 
-void ItemBehaviour::Finish(engine::Event<Scripts::Item&>& decision) {
+void ItemBehaviour::Finish(engine::Signal<Scripts::Item&>& decision) {
   // The mystery box's record names the mystery entry, not the item drawn for it.
   if (_item && _item->IsRandom()) {
     if (InventoryController* inventory = InventoryController::Instance()) inventory->RemoveRandomBoxData();

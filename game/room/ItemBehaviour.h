@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Object.h"
 #include "engine/tween/Tween.h"
 #include "game/room/Item.h"
@@ -27,8 +27,8 @@ class ItemBehaviour : public engine::Component {
   static constexpr float GoBoxModelDuration = 0.75f;
   static constexpr float GoBoxDuration = 1.0f;
 
-  static engine::Event<Scripts::Item&>& ItemKept();
-  static engine::Event<Scripts::Item&>& ItemSold();
+  static engine::Sink<Scripts::Item&> ItemKept();
+  static engine::Sink<Scripts::Item&> ItemSold();
 
   void Initialize(std::shared_ptr<Scripts::Item> item, engine::GameObject* model, std::shared_ptr<Scripts::Item> realItem);
 
@@ -59,7 +59,7 @@ class ItemBehaviour : public engine::Component {
   void OnDisable() override;
 
  private:
-  void Finish(engine::Event<Scripts::Item&>& decision);
+  void Finish(engine::Signal<Scripts::Item&>& decision);
 
   std::shared_ptr<Scripts::Item> _item;
   std::shared_ptr<Scripts::Item> _realItem;

@@ -49,7 +49,7 @@ void LevelEndButton::CheckLevelEndLater() {
 
 void LevelEndButton::EndLevel() {
   if (engine::Button* button = GetButton()) button->SetInteractable(false);
-  LevelEvents::LevelCompleteRequested().Raise(true, CompleteDelay);
+  LevelEvents::RaiseLevelCompleteRequested(true, CompleteDelay);
 }
 
 }  // namespace Game::Scripts

@@ -2,19 +2,20 @@
 
 namespace Game::Scripts {
 
-engine::Event<>& LevelEvents::RunnerEnded() {
-  static engine::Event<> event;
-  return event;
-}
+namespace {
+engine::Signal<> runnerEndedSignal;
+engine::Signal<bool> levelCompletedSignal;
+engine::Signal<bool, float> levelCompleteRequestedSignal;
+}  // namespace
 
-engine::Event<bool>& LevelEvents::LevelCompleted() {
-  static engine::Event<bool> event;
-  return event;
-}
+engine::Sink<> LevelEvents::RunnerEnded() { return runnerEndedSignal.Sink(); }
+engine::Sink<bool> LevelEvents::LevelCompleted() { return levelCompletedSignal.Sink(); }
+engine::Sink<bool, float> LevelEvents::LevelCompleteRequested() { return levelCompleteRequestedSignal.Sink(); }
 
-engine::Event<bool, float>& LevelEvents::LevelCompleteRequested() {
-  static engine::Event<bool, float> event;
-  return event;
+void LevelEvents::RaiseRunnerEnded() { runnerEndedSignal.Raise(); }
+void LevelEvents::RaiseLevelCompleted(bool isSuccess) { levelCompletedSignal.Raise(isSuccess); }
+void LevelEvents::RaiseLevelCompleteRequested(bool isSuccess, float delay) {
+  levelCompleteRequestedSignal.Raise(isSuccess, delay);
 }
 
 }  // namespace Game::Scripts

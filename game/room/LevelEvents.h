@@ -7,14 +7,31 @@
 // level completes (its own RunnerPlayerBehaviour::RunnerEnded and BwLevelBehaviour::LevelCompleted
 // are these same events), and the level that is currently played answers LevelCompleteRequested
 // by completing itself with LevelComplete(isSuccess, delay).
-#include "engine/core/Event.h"
+//
+// Each event has one raiser, named below as a friend: only a forward declaration, so the room
+// still includes nothing of the runner, and everyone else can only connect.
+#include "engine/core/Signal.h"
 
 namespace Game::Scripts {
 
-struct LevelEvents {
-  static engine::Event<>& RunnerEnded();
-  static engine::Event<bool>& LevelCompleted();                 // (isSuccess)
-  static engine::Event<bool, float>& LevelCompleteRequested();  // (isSuccess, delay in seconds)
+class BwLevelBehaviour;
+class LevelEndButton;
+class RunnerPlayerBehaviour;
+
+class LevelEvents {
+ public:
+  static engine::Sink<> RunnerEnded();
+  static engine::Sink<bool> LevelCompleted();                 // (isSuccess)
+  static engine::Sink<bool, float> LevelCompleteRequested();  // (isSuccess, delay in seconds)
+
+ private:
+  friend class RunnerPlayerBehaviour;  // raises RunnerEnded
+  friend class BwLevelBehaviour;       // raises LevelCompleted
+  friend class LevelEndButton;         // raises LevelCompleteRequested
+
+  static void RaiseRunnerEnded();
+  static void RaiseLevelCompleted(bool isSuccess);
+  static void RaiseLevelCompleteRequested(bool isSuccess, float delay);
 };
 
 }  // namespace Game::Scripts

@@ -14,20 +14,17 @@
 
 namespace Game::Scripts {
 
-engine::Event<Scripts::Item&>& SellOrKeepMenuBehaviour::SellButtonClicked() {
-  static engine::Event<Scripts::Item&> event;
-  return event;
-}
+namespace {
+engine::Signal<Scripts::Item&> sellButtonClickedSignal;
+engine::Signal<Scripts::Item&> keepButtonClickedSignal;
+engine::Signal<Scripts::Item&> exitButtonClickedSignal;
+}  // namespace
 
-engine::Event<Scripts::Item&>& SellOrKeepMenuBehaviour::KeepButtonClicked() {
-  static engine::Event<Scripts::Item&> event;
-  return event;
-}
+engine::Sink<Scripts::Item&> SellOrKeepMenuBehaviour::SellButtonClicked() { return sellButtonClickedSignal.Sink(); }
 
-engine::Event<Scripts::Item&>& SellOrKeepMenuBehaviour::ExitButtonClicked() {
-  static engine::Event<Scripts::Item&> event;
-  return event;
-}
+engine::Sink<Scripts::Item&> SellOrKeepMenuBehaviour::KeepButtonClicked() { return keepButtonClickedSignal.Sink(); }
+
+engine::Sink<Scripts::Item&> SellOrKeepMenuBehaviour::ExitButtonClicked() { return exitButtonClickedSignal.Sink(); }
 
 std::string SellOrKeepMenuBehaviour::DamageLine(const Item& item) { return fmt::format("Condition: {}", ToString(item.Damage())); }
 
@@ -83,11 +80,11 @@ void SellOrKeepMenuBehaviour::Open() {
   engine::tweens::Scale(container->GetTransform(), 1.0f, OpenDuration)->SetEase(engine::Ease::OutBack);
 }
 
-void SellOrKeepMenuBehaviour::SellButtonClick() { Decide(SellButtonClicked()); }
-void SellOrKeepMenuBehaviour::KeepButtonOnClick() { Decide(KeepButtonClicked()); }
-void SellOrKeepMenuBehaviour::ExitButtonOnClick() { Decide(ExitButtonClicked()); }
+void SellOrKeepMenuBehaviour::SellButtonClick() { Decide(sellButtonClickedSignal); }
+void SellOrKeepMenuBehaviour::KeepButtonOnClick() { Decide(keepButtonClickedSignal); }
+void SellOrKeepMenuBehaviour::ExitButtonOnClick() { Decide(exitButtonClickedSignal); }
 
-void SellOrKeepMenuBehaviour::Decide(engine::Event<Scripts::Item&>& decision) {
+void SellOrKeepMenuBehaviour::Decide(engine::Signal<Scripts::Item&>& decision) {
   if (!_selectedItem) return;
   SetNextLevelButtonInteractable(true);
   // Kept alive through the handlers: one of them may select the next item.

@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Object.h"
 #include "foundation/utils/SingletonBehaviour.h"
 #include "game/room/ClickSubscription.h"
@@ -38,9 +38,9 @@ class SellOrKeepMenuBehaviour : public TarvoUtils::SingletonBehaviour<SellOrKeep
   static constexpr float OpenDuration = 1.0f;
   static constexpr float CloseDuration = 1.0f;
 
-  static engine::Event<Scripts::Item&>& SellButtonClicked();
-  static engine::Event<Scripts::Item&>& KeepButtonClicked();
-  static engine::Event<Scripts::Item&>& ExitButtonClicked();
+  static engine::Sink<Scripts::Item&> SellButtonClicked();
+  static engine::Sink<Scripts::Item&> KeepButtonClicked();
+  static engine::Sink<Scripts::Item&> ExitButtonClicked();
 
   static std::string DamageLine(const Item& item);
   static std::string WorthLine(const Item& item);
@@ -66,7 +66,7 @@ class SellOrKeepMenuBehaviour : public TarvoUtils::SingletonBehaviour<SellOrKeep
   void OnDisable() override;
 
  private:
-  void Decide(engine::Event<Scripts::Item&>& decision);
+  void Decide(engine::Signal<Scripts::Item&>& decision);
   void Close();
   void ButtonsActivate(bool active);
   void OnLevelComplete(bool isSuccess);

@@ -6,7 +6,7 @@
 
 namespace Game::Scripts {
 
-engine::Event<bool>& BwLevelBehaviour::LevelCompleted() { return LevelEvents::LevelCompleted(); }
+engine::Sink<bool> BwLevelBehaviour::LevelCompleted() { return LevelEvents::LevelCompleted(); }
 
 void BwLevelBehaviour::OnEnable() {
   _completeRequested = engine::Connect(LevelEvents::LevelCompleteRequested(),
@@ -23,7 +23,7 @@ void BwLevelBehaviour::LevelComplete(bool isSuccess, float delay) {
   engine::tweens::KillAll(true);
   _isCompleted = true;
   if (InputController* input = InputController::Instance()) input->Toggle(false);
-  LevelCompleted().Raise(isSuccess);
+  LevelEvents::RaiseLevelCompleted(isSuccess);
   Complete(isSuccess, delay);
 }
 

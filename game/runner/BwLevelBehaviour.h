@@ -12,14 +12,14 @@
 // through LevelEvents::LevelCompleteRequested, which the level answers while it is enabled.
 //
 // JSON: { "type": "BwLevelBehaviour", "skybox": { ... } }
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "game/flow/LevelBehaviour.h"
 
 namespace Game::Scripts {
 
 class BwLevelBehaviour : public LevelBehaviour {
  public:
-  static engine::Event<bool>& LevelCompleted();  // (isSuccess), once per level; LevelEvents::LevelCompleted
+  static engine::Sink<bool> LevelCompleted();  // (isSuccess), once per level; LevelEvents::LevelCompleted
 
   void Initialize(std::function<void()> onInitialized) override;
   void LevelComplete(bool isSuccess, float delay);

@@ -33,7 +33,7 @@ HandController* HandOf(const engine::GameObject& player, const LevelBehaviour* l
 
 }  // namespace
 
-engine::Event<>& RunnerPlayerBehaviour::RunnerEnded() { return LevelEvents::RunnerEnded(); }
+engine::Sink<> RunnerPlayerBehaviour::RunnerEnded() { return LevelEvents::RunnerEnded(); }
 
 void RunnerPlayerBehaviour::ReadFields(engine::FieldReader& fields) { fields.Ref("movementController", _movementController); }
 
@@ -57,7 +57,7 @@ void RunnerPlayerBehaviour::EndRun() {
   LevelBehaviour* level = CurrentLevelOf(player);
   if (level != nullptr) player.SetParent(&level->GetGameObject(), true);
   if (SplineMovementController* movement = _movementController.Get()) movement->SetEnabled(false);
-  RunnerEnded().Raise();
+  LevelEvents::RaiseRunnerEnded();
   if (HandController* hand = HandOf(player, level)) hand->Activate();
   if (InventoryController* inventory = InventoryController::Instance()) inventory->PlaceAllBox();
   if (auto* animation = player.GetComponentInChildren<AnimationController>(true)) animation->PlayAnimation(AnimationType::Idle);

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Object.h"
 #include "engine/physics/PhysicsHandlers.h"
 
@@ -27,7 +27,7 @@ class RunnerPlayerBehaviour : public engine::Component, public engine::ITriggerE
   static constexpr const char* LookAroundHint = "Drag to look around";
   static constexpr float HandOverDelay = 1.0f;  // real seconds from the end trigger to the hint or completion
 
-  static engine::Event<>& RunnerEnded();  // LevelEvents::RunnerEnded, which the room and the screens hear
+  static engine::Sink<> RunnerEnded();  // LevelEvents::RunnerEnded, which the room and the screens hear
 
   void OnTriggerEnter(engine::Collider& other) override;
   // A body entered the character's trigger volume (what the physics world reports, by its object).

@@ -1,8 +1,11 @@
 #include "game/screens/CurrencyElement.h"
 
+#include <optional>
+
 #include <glm/glm.hpp>
 
 #include "engine/core/FieldReader.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tweens.h"
 #include "foundation/routines/CoroutineController.h"
@@ -13,10 +16,10 @@
 namespace Game::Scripts {
 namespace {
 
-engine::Event<>*& InsufficientFundSource() {
-  static engine::Event<>* source = nullptr;
-  return source;
-}
+// Handed in by the flow for the current Runtime only.
+struct InsufficientFundSource {
+  std::optional<engine::Sink<>> sink;
+};
 
 std::shared_ptr<VelStats::BaseStat> CurrencyStat() {
   for (const auto& entry : PlayerData::Stats().Entries())
@@ -26,7 +29,9 @@ std::shared_ptr<VelStats::BaseStat> CurrencyStat() {
 
 }  // namespace
 
-void CurrencyElement::SetInsufficientFundSource(engine::Event<>* source) { InsufficientFundSource() = source; }
+void CurrencyElement::SetInsufficientFundSource(engine::Sink<> source) {
+  engine::Runtime::Current().Service<InsufficientFundSource>().sink = source;
+}
 
 void CurrencyElement::ReadFields(engine::FieldReader& fields) {
   fields.Ref("currencyText", _currencyText);
@@ -43,15 +48,14 @@ void CurrencyElement::Start() {
     _currencyStat = stat;
     _currencyChangedId = stat->Changed().Subscribe([this] { OnCurrencyChanged(); });
   }
-  _insufficientFunds = InsufficientFundSource();
-  if (_insufficientFunds != nullptr) _insufficientFundsId = _insufficientFunds->Subscribe([this] { ShakeElement(); });
+  if (const auto* source = engine::Runtime::Current().FindService<InsufficientFundSource>(); source && source->sink)
+    _insufficientFunds = source->sink->Connect([this] { ShakeElement(); });
 }
 
 void CurrencyElement::OnDestroy() {
   if (auto stat = _currencyStat.lock()) stat->Changed().Unsubscribe(_currencyChangedId);
   _currencyStat.reset();
-  if (_insufficientFunds != nullptr) _insufficientFunds->Unsubscribe(_insufficientFundsId);
-  _insufficientFunds = nullptr;
+  _insufficientFunds.Reset();
 }
 
 void CurrencyElement::ShowAmount(std::int32_t amount) {

@@ -9,8 +9,8 @@
 // - A change that arrives while a count runs continues from the number on screen, not from the
 //   amount the previous count started at, so the bar never shows an amount the player did not have.
 // - The insufficient-funds notification belongs to the game flow, which this module does not know;
-//   the flow hands its event in once with SetInsufficientFundSource, and every bar that starts
-//   afterwards shakes on it.
+//   the flow hands the sink of its event in once per run with SetInsufficientFundSource, and every
+//   bar that starts afterwards in that run connects to it and shakes on it.
 //
 // JSON: { "type": "CurrencyElement", "currencyText": "@text", "coinContainer": "@container",
 //         "tweenLeftParent": "@left", "tweenRightParent": "@right", "coinBarPos": 0 }
@@ -18,7 +18,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
@@ -40,8 +40,8 @@ class CurrencyElement : public engine::Component {
   static constexpr float SlideTime = 0.75f;
   static constexpr float SlideSettleDelay = 0.1f;
 
-  // The event raised when the player cannot afford something; null disconnects later bars.
-  static void SetInsufficientFundSource(engine::Event<>* source);
+  // Where this run hears that the player cannot afford something; bars that start later connect.
+  static void SetInsufficientFundSource(engine::Sink<> source);
 
   void ShakeElement();
   void TweenLeftCoinView();
@@ -71,8 +71,7 @@ class CurrencyElement : public engine::Component {
   engine::TweenHandle _countTween;
   std::weak_ptr<VelStats::BaseStat> _currencyStat;  // the stat object may be replaced by a reload
   engine::HandlerId _currencyChangedId = 0;
-  engine::Event<>* _insufficientFunds = nullptr;
-  engine::HandlerId _insufficientFundsId = 0;
+  engine::Connection _insufficientFunds;
 };
 
 }  // namespace Game::Scripts

@@ -13,10 +13,11 @@
 
 namespace Game::Scripts {
 
-engine::Event<bool>& InGamePanel::LevelRestarted() {
-  static engine::Event<bool> event;
-  return event;
-}
+namespace {
+engine::Signal<bool> levelRestartedSignal;
+}  // namespace
+
+engine::Sink<bool> InGamePanel::LevelRestarted() { return levelRestartedSignal.Sink(); }
 
 void InGamePanel::ReadFields(engine::FieldReader& fields) {
   fields.Ref("levelText", _levelText);

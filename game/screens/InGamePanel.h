@@ -9,7 +9,7 @@
 //         "movingCoins": "@coins" (optional) }
 #include <vector>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Object.h"
 #include "navigation/models/PanelView.h"
 
@@ -27,7 +27,7 @@ class InGamePanel : public TarvoNavigation::Models::PanelView {
 
   // A restart of the running level, with the result to count for it. The game flow listens; no
   // control of this panel raises it.
-  static engine::Event<bool>& LevelRestarted();
+  static engine::Sink<bool> LevelRestarted();
 
   using PanelView::Open;
   void Open(TarvoNavigation::Models::PanelParamsPtr panelParams) override;

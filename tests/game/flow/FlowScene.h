@@ -51,6 +51,8 @@ constexpr float kFadeOut = 0.5f;
 class TestGameController : public S::GameController {
  public:
   std::function<void()> backendReady;
+  // The next controller of the same run starts its game again (the flag belongs to the run).
+  static void ForgetInitialized() { SetIsInitialized(false); }
 
  protected:
   void WaitForBackend(std::function<void()> ready) override { backendReady = std::move(ready); }
@@ -88,7 +90,6 @@ struct FlowScene : ::testing::Test {
   FlowScene() {
     previousSettings = engine::SetSettings(engine::SettingsStore::OpenInMemory());
     S::PlayerData::Stats() = S::PlayerData::DefaultStats();
-    S::GameController::Reset();
     S::RegisterGameFlowComponents();
     engine::ComponentRegistry::Register<SelfCompletingLevel>("SelfCompletingLevel");
     TarvoLog::TavLog::SetIsDebugModeOn(true);
@@ -134,7 +135,6 @@ struct FlowScene : ::testing::Test {
     connections.clear();
     engine::log::RemoveListener(logListener);
     TarvoLog::TavLog::SetIsDebugModeOn(false);
-    S::GameController::Reset();
     engine::SetSettings(std::move(previousSettings));
     std::error_code ignored;
     std::filesystem::remove_all(assets, ignored);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiComponents.h"
 #include "game/room/ItemBehaviour.h"
@@ -62,20 +63,20 @@ TEST_F(InGamePanelTest, ShowsTheLevelReadAtOpening) {
 
 TEST_F(InGamePanelTest, TheEndLevelButtonShowsFromTheRunsEndUntilTheLevelCompletes) {
   ASSERT_NE(view, nullptr);
-  LevelEvents::RunnerEnded().Raise();
+  engine::SignalTestHook::Raise(LevelEvents::RunnerEnded());
   EXPECT_FALSE(endLevelButton->ActiveSelf());  // closed: the panel hears nothing
   panels->Open("AuthoredInGamePanel");
   EXPECT_FALSE(endLevelButton->ActiveSelf());
-  LevelEvents::RunnerEnded().Raise();
+  engine::SignalTestHook::Raise(LevelEvents::RunnerEnded());
   EXPECT_TRUE(endLevelButton->ActiveSelf());
-  LevelEvents::LevelCompleted().Raise(true);
+  engine::SignalTestHook::Raise(LevelEvents::LevelCompleted(), true);
   EXPECT_FALSE(endLevelButton->ActiveSelf());
 
   // A panel opened again for the next level starts without the button.
-  LevelEvents::RunnerEnded().Raise();
+  engine::SignalTestHook::Raise(LevelEvents::RunnerEnded());
   panels->Close();
   Seconds(0.2);
-  LevelEvents::RunnerEnded().Raise();
+  engine::SignalTestHook::Raise(LevelEvents::RunnerEnded());
   panels->Open("AuthoredInGamePanel");
   EXPECT_FALSE(endLevelButton->ActiveSelf());
 }
@@ -93,7 +94,7 @@ TEST_F(InGamePanelTest, ASoldItemFliesCoinsToTheCurrencyBarWhileThePanelIsOpen) 
   };
   Seconds(0.5);
   EXPECT_EQ(flying(), 0);
-  S::ItemBehaviour::ItemSold().Raise(sold);
+  engine::SignalTestHook::Raise(S::ItemBehaviour::ItemSold(), sold);
   Seconds(0.2);
   EXPECT_GT(flying(), 0);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/Time.h"
 #include "game/screens/LoadingIndicator.h"
 #include "tests/game/flow/FlowScene.h"
@@ -110,7 +111,7 @@ TEST_F(LevelCycleTest, AFailedLevelIsReplayedAndTheFirstEndIsCountedOnce) {
   SecondsUntil([&] { return inGame->CurrentLevel() != nullptr; });
   Seconds(1);
 
-  S::LevelBehaviour::Completed().Raise(false);
+  engine::SignalTestHook::Raise(S::LevelBehaviour::Completed(), false);
   SecondsUntil([&] { return gameOver.received != nullptr; });
   ASSERT_NE(gameOver.received, nullptr);
   EXPECT_FALSE(gameOver.received->IsSuccess);
@@ -130,7 +131,7 @@ TEST_F(LevelCycleTest, TheLevelEndsOnlyOnceForOneCompletion) {
   SecondsUntil([&] { return inGame->CurrentLevel() != nullptr; });
   SecondsUntil([&] { return events.back() == "Completed(true)"; });
   // A second completion of the same level after the controller let go of it changes nothing.
-  S::LevelBehaviour::Completed().Raise(true);
+  engine::SignalTestHook::Raise(S::LevelBehaviour::Completed(), true);
   Seconds(2);
   EXPECT_EQ(logs.Count("GameoverPanel"), 1);
 }
@@ -151,7 +152,7 @@ TEST_F(LevelCycleTest, ARestartEndsTheLevelWithoutTheGameOverPanel) {
   WriteLevel("a", 1000.0f);
   StartGame();
   SecondsUntil([&] { return inGame->CurrentLevel() != nullptr; });
-  S::InGamePanel::LevelRestarted().Raise(false);
+  engine::SignalTestHook::Raise(S::InGamePanel::LevelRestarted(), false);
   EXPECT_EQ(Player().PlayerLevel(), 1);
   SecondsUntil([&] { return inGame->CurrentLevel() != nullptr; });
   EXPECT_EQ(LevelName(), "Level a");
@@ -172,7 +173,7 @@ TEST_F(LevelCycleTest, ALevelThatCannotBeBuiltStopsTheCycleWithAClearError) {
     SCOPED_TRACE(c.error);
     logs.lines.clear();
     inGame->SetLevels(c.levels);
-    S::GameController::Reset();
+    TestGameController::ForgetInitialized();
     if (game != nullptr) runtime.Destroy(game->GetGameObject());
     runtime.Step(kFrame);
     StartGame();

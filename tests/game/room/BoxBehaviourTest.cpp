@@ -8,6 +8,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Animator.h"
@@ -197,7 +198,7 @@ TEST_F(BoxBehaviourTest, AnOpenedBoxLeftUndecidedClosesAfterASecondAndGetsFreshF
   root->GetTransform().SetPosition(home + glm::vec3(0, 2, 0));
   Item& item = *box->ItemBehaviour()->Item();
 
-  SellOrKeepMenuBehaviour::ExitButtonClicked().Raise(item);
+  engine::SignalTestHook::Raise(SellOrKeepMenuBehaviour::ExitButtonClicked(), item);
   Run(0.9f);
   EXPECT_TRUE(box->IsOpen());
   EXPECT_NEAR(RootPosition().y, home.y + 2.0f, 1e-4f);
@@ -220,7 +221,7 @@ TEST_F(BoxBehaviourTest, ADisabledBoxIgnoresTheExitButton) {
   const glm::vec3 away = box->RoomPosition() + glm::vec3(0, 2, 0);
   root->GetTransform().SetPosition(away);
   box->SetEnabled(false);
-  SellOrKeepMenuBehaviour::ExitButtonClicked().Raise(*box->ItemBehaviour()->Item());
+  engine::SignalTestHook::Raise(SellOrKeepMenuBehaviour::ExitButtonClicked(), *box->ItemBehaviour()->Item());
   Run(3.0f);
   EXPECT_EQ(RootPosition(), away);
 }

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsComponents.h"
@@ -140,12 +141,12 @@ struct HandControllerTest : RoomFixture {
     return level->Find("Places/Locations/L" + std::to_string(location))->GetComponentInChildren<BoxBehaviour>();
   }
   glm::vec2 ScreenPoint(glm::vec3 world) const { return glm::vec2(engine::Camera::Main()->WorldToScreenPoint(world)); }
-  void Tap(glm::vec3 world) { InputController::PointerDown().Raise(ScreenPoint(world)); }
+  void Tap(glm::vec3 world) { engine::SignalTestHook::Raise(InputController::PointerDown(), ScreenPoint(world)); }
   void TapBox(BoxBehaviour& box) { Tap(box.GetTransform().Position() + glm::vec3(0, 0.25f, 0)); }
   // One drag event over the world point: scaled screen position and movement.
   void Drag(glm::vec3 world, glm::vec2 scaledDelta) {
     const glm::vec2 p = ScreenPoint(world) / glm::vec2(1080, 1920);
-    InputController::ScaledDragging().Raise(glm::vec3(p, 0), glm::vec3(scaledDelta, 0));
+    engine::SignalTestHook::Raise(InputController::ScaledDragging(), glm::vec3(p, 0), glm::vec3(scaledDelta, 0));
   }
   float BandLength(BoxBehaviour& box) const { return box.Band()->LocalScale().z; }
   // Taps a box and lets the whole fetch run (4.1 s), so the knife is over the tape.
@@ -187,20 +188,20 @@ TEST_F(HandControllerTest, ActivationShowsTheHandsAndLooksAroundOnlyAfterTwoSeco
   EXPECT_TRUE(hand->Hand()->ActiveSelf());
   EXPECT_EQ(hand->Hand()->GetTransform().LocalScale(), glm::vec3(0.0f));
   engine::Transform& view = hand->GetTransform();
-  InputController::ScaledDragging().Raise({0.5f, 0.5f, 0}, {0.5f, 0, 0});
+  engine::SignalTestHook::Raise(InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {0.5f, 0, 0});
   Run(1.9f);
-  InputController::ScaledDragging().Raise({0.5f, 0.5f, 0}, {0.5f, 0, 0});
+  engine::SignalTestHook::Raise(InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {0.5f, 0, 0});
   EXPECT_NEAR(view.LocalEulerAngles().y, 0.0f, 1e-3f);
   Run(0.2f);
   EXPECT_NEAR(hand->Hand()->GetTransform().LocalScale().x, 1.0f, 1e-3f);
-  InputController::ScaledDragging().Raise({0.5f, 0.5f, 0}, {0.5f, 0, 0});
+  engine::SignalTestHook::Raise(InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {0.5f, 0, 0});
   EXPECT_NEAR(view.LocalEulerAngles().y, 0.5f * 100 * Frame, 1e-3f);
 
   // A yaw of 350 reads as -10, and a long drag stops at the limit.
   view.SetLocalEulerAngles({0, 350, 0});
-  InputController::ScaledDragging().Raise({0.5f, 0.5f, 0}, {0, 0, 0});
+  engine::SignalTestHook::Raise(InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {0, 0, 0});
   EXPECT_NEAR(view.LocalEulerAngles().y, 350.0f, 1e-2f);
-  InputController::ScaledDragging().Raise({0.5f, 0.5f, 0}, {-30, 0, 0});
+  engine::SignalTestHook::Raise(InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {-30, 0, 0});
   EXPECT_NEAR(view.LocalEulerAngles().y, 300.0f, 1e-2f);
 }
 

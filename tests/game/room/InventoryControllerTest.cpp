@@ -7,6 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SignalTestHook.h"
 #include "game/room/HandController.h"
 #include "game/room/InventoryController.h"
 #include "game/room/ItemBehaviour.h"
@@ -216,7 +217,7 @@ TEST_F(InventoryControllerTest, SellAndKeepDecisionsUpdateAndSaveThePossessions)
   // Selling pays the worth truncated to whole money and removes the box.
   Item& globe = Info(4);
   globe.SetIsContainer(true);
-  SellOrKeepMenuBehaviour::SellButtonClicked().Raise(globe);
+  engine::SignalTestHook::Raise(SellOrKeepMenuBehaviour::SellButtonClicked(), globe);
   EXPECT_EQ(inventory.Money(), 12);
   EXPECT_EQ(inventory.InventoryList(), (Records{{2, true}}));
   EXPECT_EQ(SavedText(), "2:1,");
@@ -226,9 +227,9 @@ TEST_F(InventoryControllerTest, SellAndKeepDecisionsUpdateAndSaveThePossessions)
   inventory.AddItem(Info(0));
   Item& ring = Info(2);
   ring.SetIsContainer(true);
-  SellOrKeepMenuBehaviour::KeepButtonClicked().Raise(ring);
+  engine::SignalTestHook::Raise(SellOrKeepMenuBehaviour::KeepButtonClicked(), ring);
   EXPECT_EQ(inventory.InventoryList(), (Records{{0, true}, {2, false}}));
-  ItemBehaviour::ItemKept().Raise(ring);
+  engine::SignalTestHook::Raise(ItemBehaviour::ItemKept(), ring);
   EXPECT_EQ(inventory.InventoryList(), (Records{{0, true}, {2, false}}));
   EXPECT_EQ(SavedText(), "0:1,2:0,");
 }
@@ -238,10 +239,10 @@ TEST_F(InventoryControllerTest, ListensToDecisionsOnlyWhileEnabled) {
   InventoryController& inventory = Level();
   inventory.SetEnabled(false);
   Item& scarf = Info(1);
-  SellOrKeepMenuBehaviour::SellButtonClicked().Raise(scarf);
+  engine::SignalTestHook::Raise(SellOrKeepMenuBehaviour::SellButtonClicked(), scarf);
   EXPECT_EQ(inventory.Money(), 0);
   inventory.SetEnabled(true);
-  SellOrKeepMenuBehaviour::SellButtonClicked().Raise(scarf);
+  engine::SignalTestHook::Raise(SellOrKeepMenuBehaviour::SellButtonClicked(), scarf);
   EXPECT_EQ(inventory.Money(), 20);
 }
 

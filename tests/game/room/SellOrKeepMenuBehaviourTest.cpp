@@ -4,11 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -62,9 +65,11 @@ struct SellOrKeepMenuTest : RoomFixture {
     EXPECT_NE(ui, nullptr) << error;
     menu = SellOrKeepMenuBehaviour::Instance();
     endLevel = ui->Find("EndLevel")->GetComponent<engine::Button>();
-    for (auto* event : {&SellOrKeepMenuBehaviour::SellButtonClicked(), &SellOrKeepMenuBehaviour::KeepButtonClicked(),
-                        &SellOrKeepMenuBehaviour::ExitButtonClicked()})
-      decisions.push_back(engine::Connect(*event, [this, event](Item& item) { heard.push_back({event, item.Id()}); }));
+    const std::pair<const char*, engine::Sink<Item&>> sinks[] = {{"sell", SellOrKeepMenuBehaviour::SellButtonClicked()},
+                                                                 {"keep", SellOrKeepMenuBehaviour::KeepButtonClicked()},
+                                                                 {"exit", SellOrKeepMenuBehaviour::ExitButtonClicked()}};
+    for (const auto& [name, sink] : sinks)
+      decisions.push_back(sink.Connect([this, name = std::string(name)](Item& item) { heard.push_back({name, item.Id()}); }));
     runtime.Step(Frame);
   }
 
@@ -76,7 +81,7 @@ struct SellOrKeepMenuTest : RoomFixture {
   void Run(float seconds) { runtime.StepFrames(static_cast<int>(seconds / Frame + 0.5f), Frame); }
 
   struct Heard {
-    engine::Event<Item&>* event;
+    std::string event;
     int id;
   };
   engine::GameObject* ui = nullptr;
@@ -131,7 +136,7 @@ TEST_F(SellOrKeepMenuTest, OneSelectionSendsOneDecisionHoweverTheButtonsArePress
   EXPECT_TRUE(menu->ExitButton()->Click());
   Run(1.05f);
   ASSERT_EQ(heard.size(), 1u);
-  EXPECT_EQ(heard[0].event, &SellOrKeepMenuBehaviour::SellButtonClicked());
+  EXPECT_EQ(heard[0].event, "sell");
   EXPECT_EQ(heard[0].id, 4);
   EXPECT_EQ(menu->SelectedItem(), nullptr);
 
@@ -140,14 +145,14 @@ TEST_F(SellOrKeepMenuTest, OneSelectionSendsOneDecisionHoweverTheButtonsArePress
   menu->Open();
   EXPECT_TRUE(menu->ExitButton()->Click());
   ASSERT_EQ(heard.size(), 2u);
-  EXPECT_EQ(heard[1].event, &SellOrKeepMenuBehaviour::ExitButtonClicked());
+  EXPECT_EQ(heard[1].event, "exit");
 }
 
 TEST_F(SellOrKeepMenuTest, ACompletedLevelClosesTheMenuWithoutADecision) {
   menu->SelectItem(MakeItem(3, 20));
   menu->Open();
   Run(1.0f);
-  LevelEvents::LevelCompleted().Raise(true);
+  engine::SignalTestHook::Raise(LevelEvents::LevelCompleted(), true);
   Run(1.05f);
   EXPECT_FALSE(Panel().ActiveSelf());
   EXPECT_TRUE(heard.empty());
@@ -177,9 +182,9 @@ struct LevelEndButtonTest : SellOrKeepMenuTest {
 TEST_F(LevelEndButtonTest, EachKindOfEndChecksTwoSecondsLaterAndEndsTheLevelWhenNoBoxIsLeft) {
   struct Case { const char* what; std::function<void()> raise; };
   const std::shared_ptr<Item> item = MakeItem(1, 20);
-  for (const Case& c : {Case{"kept", [&] { ItemBehaviour::ItemKept().Raise(*item); }},
-                        Case{"sold", [&] { ItemBehaviour::ItemSold().Raise(*item); }},
-                        Case{"run ended", [] { LevelEvents::RunnerEnded().Raise(); }}}) {
+  for (const Case& c : {Case{"kept", [&] { engine::SignalTestHook::Raise(ItemBehaviour::ItemKept(), *item); }},
+                        Case{"sold", [&] { engine::SignalTestHook::Raise(ItemBehaviour::ItemSold(), *item); }},
+                        Case{"run ended", [] { engine::SignalTestHook::Raise(LevelEvents::RunnerEnded()); }}}) {
     SCOPED_TRACE(c.what);
     completions.clear();
     endLevel->SetInteractable(true);
@@ -196,7 +201,7 @@ TEST_F(LevelEndButtonTest, EachKindOfEndChecksTwoSecondsLaterAndEndsTheLevelWhen
 
 TEST_F(LevelEndButtonTest, ABoxStillOwnedKeepsTheLevelGoingAndAClickEndsItAtOnce) {
   InventoryController::Instance()->AddItem(*MakeItem(2, 30));
-  ItemBehaviour::ItemSold().Raise(*MakeItem(1, 20));
+  engine::SignalTestHook::Raise(ItemBehaviour::ItemSold(), *MakeItem(1, 20));
   Run(2.5f);
   EXPECT_TRUE(completions.empty());
   EXPECT_TRUE(endLevel->Click());

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
@@ -56,14 +57,14 @@ TEST_F(StackMoneyTest, EarningShowsABillPerFullFiftyInHierarchyOrderUntilThePile
     root->SetActive(false);
     root->SetActive(true);  // the pile starts empty each time it is enabled
     for (int i = 0; i < Bills; ++i) root->Child(static_cast<std::size_t>(i)).SetActive(false);
-    InventoryController::MoneyAdded().Raise(c.earned);
+    engine::SignalTestHook::Raise(InventoryController::MoneyAdded(), c.earned);
     EXPECT_EQ(pile_->ShownCount(), c.shown);
     for (int i = 0; i < Bills; ++i) EXPECT_EQ(Shown(i), i < c.shown) << "bill " << i;
   }
 }
 
 TEST_F(StackMoneyTest, ANewBillGrowsFromNothingInHalfASecond) {
-  InventoryController::MoneyAdded().Raise(50);
+  engine::SignalTestHook::Raise(InventoryController::MoneyAdded(), 50);
   engine::Transform& bill = root->Child(0).GetTransform();
   EXPECT_EQ(bill.LocalScale(), glm::vec3(0.0f));
   Run(0.25f);
@@ -73,8 +74,8 @@ TEST_F(StackMoneyTest, ANewBillGrowsFromNothingInHalfASecond) {
 }
 
 TEST_F(StackMoneyTest, LosingMoneyHidesOneBillPerUnitWithAPuffWhereItWas) {
-  InventoryController::MoneyAdded().Raise(200);  // all four
-  InventoryController::MoneyLost().Raise(3);
+  engine::SignalTestHook::Raise(InventoryController::MoneyAdded(), 200);  // all four
+  engine::SignalTestHook::Raise(InventoryController::MoneyLost(), 3);
   EXPECT_EQ(pile_->ShownCount(), 1);
   EXPECT_TRUE(Shown(0));
   EXPECT_FALSE(Shown(1));
@@ -83,13 +84,13 @@ TEST_F(StackMoneyTest, LosingMoneyHidesOneBillPerUnitWithAPuffWhereItWas) {
   const auto puffs = runtime.FindObjectsOfType<engine::ParticleSystem>();
   EXPECT_NEAR(puffs[0]->GetTransform().Position().y, 0.3f, 1e-4f);  // where the top bill stood
 
-  InventoryController::MoneyLost().Raise(10);  // more than is shown: the rest is nothing to hide
+  engine::SignalTestHook::Raise(InventoryController::MoneyLost(), 10);  // more than is shown: the rest is nothing to hide
   EXPECT_EQ(pile_->ShownCount(), 0);
   EXPECT_EQ(Puffs(), 4);
-  InventoryController::MoneyLost().Raise(1);
+  engine::SignalTestHook::Raise(InventoryController::MoneyLost(), 1);
   EXPECT_EQ(Puffs(), 4);
   // The hidden bills come back first on top, in the order they went.
-  InventoryController::MoneyAdded().Raise(50);
+  engine::SignalTestHook::Raise(InventoryController::MoneyAdded(), 50);
   EXPECT_TRUE(Shown(0));
   Run(2.1f);
   EXPECT_EQ(Puffs(), 0);

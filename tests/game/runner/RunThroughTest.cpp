@@ -2,6 +2,7 @@
 // through a box it can afford, money and an obstacle, and reaches the room.
 #include <gtest/gtest.h>
 
+#include "engine/core/SignalTestHook.h"
 #include "game/room/InputController.h"
 #include "game/room/LevelEvents.h"
 #include "game/room/RoomBoxLocationController.h"
@@ -32,7 +33,7 @@ TEST_F(RunThroughTest, TheRunBuysCollectsPaysAndEndsInTheRoom) {
   Inventory().AddMoney(price + 20);
   added.clear();
 
-  S::InputController::PointerDown().Raise({0.5f, 0.5f});
+  engine::SignalTestHook::Raise(S::InputController::PointerDown(), {0.5f, 0.5f});
   Seconds(10);  // 60 units at 8 per second, and a little more
 
   EXPECT_EQ(runnerEnded, 1);

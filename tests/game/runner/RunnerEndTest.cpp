@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/SignalTestHook.h"
 #include "engine/tween/Tweens.h"
 #include "game/flow/LevelBehaviour.h"
 #include "game/room/AnimationController.h"
@@ -73,7 +74,7 @@ TEST_F(RunnerEndTest, BoughtBoxesArePlacedInTheRoomAndTheLevelWaits) {
 }
 
 TEST_F(RunnerEndTest, TheEndLevelButtonCompletesTheLevelAfterItsDelay) {
-  S::LevelEvents::LevelCompleteRequested().Raise(true, 3);
+  engine::SignalTestHook::Raise(S::LevelEvents::LevelCompleteRequested(), true, 3);
   EXPECT_EQ(levelCompleted, 1);
   Seconds(2.9);
   EXPECT_EQ(completed, 0);
@@ -90,7 +91,7 @@ TEST_F(RunnerEndTest, TheLevelCompletesOnlyOnceWhateverAsksForIt) {
   EXPECT_TRUE(tweenCompleted);  // every running tween was completed, callbacks included
   EXPECT_TRUE(Level().IsCompleted());
 
-  S::LevelEvents::LevelCompleteRequested().Raise(true, 3);  // the end-level button, afterwards
+  engine::SignalTestHook::Raise(S::LevelEvents::LevelCompleteRequested(), true, 3);  // the end-level button, afterwards
   Level().LevelComplete(false, 0);
   Seconds(5);
   EXPECT_EQ(levelCompleted, 1);

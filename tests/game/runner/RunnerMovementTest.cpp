@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/Time.h"
 #include "game/room/AnimationController.h"
 #include "game/room/InputController.h"
@@ -12,8 +13,8 @@ using namespace runner_test;
 struct RunnerMovementTest : RunnerFixture {
   RunnerMovementTest() { BuildLevel(); }
   float BodyX() const { return player->GetTransform().LocalPosition().x; }
-  static void Press() { S::InputController::PointerDown().Raise({0.5f, 0.5f}); }
-  static void Drag(float dx) { S::InputController::ScaledDragging().Raise({0.5f, 0.5f, 0}, {dx, 0, 0}); }
+  static void Press() { engine::SignalTestHook::Raise(S::InputController::PointerDown(), {0.5f, 0.5f}); }
+  static void Drag(float dx) { engine::SignalTestHook::Raise(S::InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {dx, 0, 0}); }
 };
 
 TEST_F(RunnerMovementTest, DragsSteerTheBodyWithinTheLane) {

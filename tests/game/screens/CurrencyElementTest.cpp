@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/Event.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/Text.h"
 #include "game/screens/CurrencyElement.h"
 #include "tests/game/screens/ScreensFixture.h"
@@ -33,11 +33,7 @@ const nlohmann::json kBar = R"({
 })"_json;
 
 struct CurrencyElementTest : ScreensFixture {
-  CurrencyElementTest() { CurrencyElement::SetInsufficientFundSource(&insufficientFunds); }
-  ~CurrencyElementTest() override {
-    CurrencyElement::SetInsufficientFundSource(nullptr);
-    insufficientFunds.Clear();
-  }
+  CurrencyElementTest() { CurrencyElement::SetInsufficientFundSource(insufficientFunds.Sink()); }
 
   CurrencyElement& Make() {
     bar = &Build(kBar);
@@ -51,8 +47,8 @@ struct CurrencyElementTest : ScreensFixture {
     return z > 180.0f ? z - 360.0f : z;
   }
 
-  // Static like the game's own event: it outlives the scene, whose bars unsubscribe when torn down.
-  static inline engine::Event<> insufficientFunds;
+  // Stands in for the flow's event; the bars still in the scene at the end disconnect from it safely.
+  engine::Signal<> insufficientFunds;
   engine::GameObject* bar = nullptr;
 };
 

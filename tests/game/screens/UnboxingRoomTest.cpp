@@ -6,6 +6,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SignalTestHook.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
@@ -94,7 +95,7 @@ TEST_F(UnboxingRoomTest, TheRoomsHintsPlayOnceEachAndNoneStartsAfterTheLevelComp
   ASSERT_NE(tutorials->ActiveTutorial(), nullptr);
   EXPECT_NE(dynamic_cast<DragTutorial*>(tutorials->ActiveTutorial()), nullptr) << "first: drag to look around";
   tutorials->StopActiveTutorial();
-  LevelEvents::LevelCompleted().Raise(true);
+  engine::SignalTestHook::Raise(LevelEvents::LevelCompleted(), true);
   Seconds(1.0);
   EXPECT_EQ(tutorials->ActiveTutorial(), nullptr) << "the tap hint must not follow a finished level";
 }
