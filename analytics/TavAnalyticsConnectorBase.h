@@ -11,6 +11,7 @@
 
 #include "analytics/AnalyticsParameters.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/log/TavLog.h"
 
 namespace TarvoAnalytics {
@@ -32,12 +33,12 @@ class TavAnalyticsConnectorBase {
 
   static const TarvoLog::TavLog& Log();
   // Deferred work of a connector checks this, so it never runs after the connector is gone.
-  std::weak_ptr<bool> AliveToken() const { return _alive; }
+  engine::AliveToken AliveToken() const { return _lifetime.Token(); }
 
  private:
   engine::Connection _controllerInitialized;
   engine::Connection _reportSent;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  engine::Lifetime _lifetime;
 };
 
 }  // namespace TarvoAnalytics

@@ -13,7 +13,7 @@ void TavGameAnalyticsConnector::InitializeConnector() {
   TavAnalyticsConnectorBase::InitializeConnector();
   Log().Debug("Waiting for Vodi Diruze to initialize.");
   TarvoGM::TavGm::DoAfterInitialized([alive = AliveToken()] {
-    if (alive.expired()) return;
+    if (!alive.IsAlive()) return;
     Log().Debug("Vodi Diruze initialized. Initializing the SDK.");
     GameAnalyticsSdk& sdk = GameAnalyticsSdk::Shared();
     sdk.SetCustomId(std::to_string(TarvoGM::TavGm::PlayerId()));
@@ -27,7 +27,7 @@ void TavGameAnalyticsConnector::Report(const std::string& eventName, std::option
                                        const std::optional<AnalyticsParameters>& parameters) {
   TavAnalyticsConnectorBase::Report(eventName, valueToSum, parameters);
   TarvoGM::TavGm::DoAfterInitialized([alive = AliveToken(), eventName, parameters] {
-    if (alive.expired()) return;
+    if (!alive.IsAlive()) return;
     const std::string eventId = EventId(eventName, parameters);
     Log().Debug("Game Analytics sending New Design Event");
     GameAnalyticsSdk::Shared().NewDesignEvent(eventId);

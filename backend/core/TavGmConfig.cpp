@@ -144,8 +144,7 @@ std::optional<float> ParseFloat(std::string_view text) {
 TavGmConfig::TavGmConfig(int gameId, std::string secretKey)
     : _log("TavGmConfig", TarvoLog::DebugLevels::Debug),
       _gameId(gameId),
-      _secretKey(std::move(secretKey)),
-      _alive(std::make_shared<bool>(true)) {
+      _secretKey(std::move(secretKey)) {
   SecretRedaction::Register(_secretKey);
 
   _deviceId = SavedDeviceId();
@@ -165,10 +164,9 @@ TavGmConfig::TavGmConfig(int gameId, std::string secretKey)
     SetInitialLaunchTime(DateTime::UtcNow());
   }
 
-  std::weak_ptr<bool> alive = _alive;
-  AdvertisingIdCallback onAnswer = [this, alive](const std::string& id, bool trackingEnabled,
-                                                 const std::string& error) {
-    if (alive.expired()) return;  // the config is gone; the answer has nowhere to go
+  AdvertisingIdCallback onAnswer = [this, alive = _lifetime.Token()](const std::string& id, bool trackingEnabled,
+                                                                     const std::string& error) {
+    if (!alive.IsAlive()) return;  // the config is gone; the answer has nowhere to go
     OnAdvertisingIdReceived(id, trackingEnabled, error);
   };
   const AdvertisingIdSource& source = InstalledAdvertisingIdSource();

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Signal.h"
 #include "foundation/log/TavLog.h"
 #include "foundation/utils/DateTime.h"
@@ -112,7 +113,7 @@ class TavGmConfig {
   bool _isFirstSession = false;
   int _abTestId = 0;
   int _abTestGroup = 0;
-  std::shared_ptr<bool> _alive;  // lets a late advertising-id answer see that the config is gone
+  engine::Lifetime _lifetime;  // lets a late advertising-id answer see that the config is gone
 };
 
 }  // namespace TarvoGM

@@ -8,6 +8,7 @@
 // destroyed, so touching them then would be undefined.
 #include <memory>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Signal.h"
 
 namespace TarvoGM {
@@ -24,14 +25,13 @@ void SubscribeWeak(engine::Sink<Args...> event, const std::weak_ptr<Self>& weak,
   });
 }
 
-// The same for an object that is not held by shared_ptr: it owns `life` (any shared_ptr, made in
-// its constructor), and the handler runs only while that token lives.
+// The same for an object that is not held by shared_ptr: it owns an engine::Lifetime, and the
+// handler runs only while the token taken from it reads alive.
 template <class Handler, class... Args>
-void SubscribeWhileAlive(engine::Sink<Args...> event, const std::shared_ptr<void>& life, Handler handler) {
+void SubscribeWhileAlive(engine::Sink<Args...> event, engine::AliveToken alive, Handler handler) {
   auto id = std::make_shared<engine::HandlerId>(0);
-  std::weak_ptr<void> weak = life;
-  *id = event.Subscribe([event, id, weak, handler](Args... args) {
-    if (weak.expired()) {
+  *id = event.Subscribe([event, id, alive, handler](Args... args) {
+    if (!alive.IsAlive()) {
       event.Unsubscribe(*id);
     } else {
       handler(args...);

@@ -16,17 +16,17 @@ void TavGmFpsSampler::TakeSample(int sampleCount, int sampleRate, Callback callb
     return;
   }
   TarvoCoroutine::EnumeratorExtensions::StartCoroutine(
-      SampleRoutine(sampleCount, sampleRate, std::move(callback), _alive));
+      SampleRoutine(sampleCount, sampleRate, std::move(callback), _lifetime.Token()));
 }
 
 engine::Routine TavGmFpsSampler::SampleRoutine(int sampleCount, int sampleRate, Callback callback,
-                                               std::weak_ptr<bool> alive) {
+                                               engine::AliveToken alive) {
   const float interval = 1.0f / static_cast<float>(sampleRate);
   while (true) {
-    if (!alive.lock()) co_return;
+    if (!alive.IsAlive()) co_return;
     if (static_cast<int>(_samples.size()) >= sampleCount) break;
     co_yield engine::WaitForSecondsRealtime(interval);
-    if (!alive.lock()) co_return;
+    if (!alive.IsAlive()) co_return;
     // A frame of no measurable length has no rate; counting it as infinite would wreck the mean.
     const float frame = engine::Time::UnscaledDeltaTime();
     if (frame > 0.0f) _samples.push_back(1.0f / frame);

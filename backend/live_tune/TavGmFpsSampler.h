@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Routine.h"
 #include "foundation/log/TavLog.h"
 
@@ -37,11 +38,11 @@ class TavGmFpsSampler {
   static float AverageWithoutOutliers(const std::vector<float>& samples);
 
  private:
-  engine::Routine SampleRoutine(int sampleCount, int sampleRate, Callback callback, std::weak_ptr<bool> alive);
+  engine::Routine SampleRoutine(int sampleCount, int sampleRate, Callback callback, engine::AliveToken alive);
 
   std::vector<float> _samples;
   TarvoLog::TavLog _log;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  engine::Lifetime _lifetime;
 };
 
 template <class T, class Selector>

@@ -40,9 +40,9 @@ int Round(double value) { return static_cast<int>(std::nearbyint(value)); }  // 
 }  // namespace
 
 TavGmLiveTune::TavGmLiveTune() : _log("TavGmLiveTune", TarvoLog::DebugLevels::Debug) {
-  std::weak_ptr<bool> alive = _alive;
+  engine::AliveToken alive = _lifetime.Token();
   TavGm::DoAfterInitialized([this, alive](const JsonDictionary&, TavGmGameSettings& settings) {
-    if (alive.lock()) OnGmInitialized(settings.LiveTuneEnabled());
+    if (alive.IsAlive()) OnGmInitialized(settings.LiveTuneEnabled());
   });
 }
 
@@ -84,9 +84,9 @@ void TavGmLiveTune::OnGmInitialized(bool liveTuneEnabledBySettings) {
   _initialWidth = engine::Screen::Width();
   _initialHeight = engine::Screen::Height();
   _source = LiveTuneSource::None;
-  std::weak_ptr<bool> alive = _alive;
+  engine::AliveToken alive = _lifetime.Token();
   TarvoCoroutine::CoroutineController::DoAfterFixedUpdate([this, alive] {
-    if (alive.lock()) LoadConfiguration();
+    if (alive.IsAlive()) LoadConfiguration();
   });
 }
 
@@ -150,9 +150,9 @@ bool TavGmLiveTune::CanBeTuned() {
 void TavGmLiveTune::QuickTune() {
   if (!CanBeTuned()) return;
   _log.Debug("QuickTune is started. Taking sample");
-  std::weak_ptr<bool> alive = _alive;
+  engine::AliveToken alive = _lifetime.Token();
   _fpsSampler.TakeSample(QuickTuneSampleCount, QuickTuneSampleRate, [this, alive](float average) {
-    if (alive.lock()) OnQuickTuneSample(average);
+    if (alive.IsAlive()) OnQuickTuneSample(average);
   });
 }
 
@@ -179,9 +179,9 @@ void TavGmLiveTune::RecordSample(float average) {
 void TavGmLiveTune::TakeSnapshot(int duration) {
   if (!CanBeTuned()) return;
   _log.Debug("Taking Snapshot");
-  std::weak_ptr<bool> alive = _alive;
+  engine::AliveToken alive = _lifetime.Token();
   _fpsSampler.TakeSample(duration * SampleRate, SampleRate, [this, alive](float average) {
-    if (alive.lock()) OnSnapshotSample(average);
+    if (alive.IsAlive()) OnSnapshotSample(average);
   });
 }
 
@@ -296,19 +296,19 @@ void TavGmLiveTune::FinalizeQualitySetting(int qualitySetting) {
   const int finalFps = static_cast<int>(last);
   engine::Time::SetTargetFrameRate(finalFps);
   if (_receivedQualitySetting != qualitySetting) _source = LiveTuneSource::Runtime;
-  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(PerformanceReportRoutine(qualitySetting, _initialFps, finalFps, _alive));
+  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(PerformanceReportRoutine(qualitySetting, _initialFps, finalFps, _lifetime.Token()));
   _tuningCompleted.Raise(qualitySetting, finalFps, _source);
 }
 
 // ---- reporting ----
 
 void TavGmLiveTune::ReportPerformance(int qualitySetting, int initialFps, int finalFps) {
-  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(PerformanceReportRoutine(qualitySetting, initialFps, finalFps, _alive));
+  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(PerformanceReportRoutine(qualitySetting, initialFps, finalFps, _lifetime.Token()));
 }
 
 engine::Routine TavGmLiveTune::PerformanceReportRoutine(int qualitySetting, int initialFps, int finalFps,
-                                                        std::weak_ptr<bool> alive) {
-  if (!alive.lock()) co_return;
+                                                        engine::AliveToken alive) {
+  if (!alive.IsAlive()) co_return;
   if (!TavGm::IsInitialized()) {
     _log.Error("TavGm is NOT Initialized yet!");
     co_return;
@@ -329,7 +329,7 @@ engine::Routine TavGmLiveTune::PerformanceReportRoutine(int qualitySetting, int 
   // Built as a named local: g++ 12 mis-destroys capturing temporaries inside co_yield.
   engine::Wait answer = engine::WaitUntil([request] { return request->IsDone(); });
   co_yield std::move(answer);
-  if (!alive.lock()) co_return;
+  if (!alive.IsAlive()) co_return;
   if (request->StatusCode() != 200) {
     OutsideLog::Error(_log, fmt::format("Performance report REJECTED! responseCode: {0} errorCode: {1}",
                                         request->StatusCode(), request->Text()));

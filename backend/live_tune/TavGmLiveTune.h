@@ -17,6 +17,7 @@
 
 #include "backend/live_tune/TavGmFpsSampler.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Routine.h"
 #include "foundation/log/TavLog.h"
 
@@ -79,7 +80,7 @@ class TavGmLiveTune {
   void RecordSample(float average);
   void ApplyQualitySetting(int qualitySetting);
   void FinalizeQualitySetting(int qualitySetting);
-  engine::Routine PerformanceReportRoutine(int qualitySetting, int initialFps, int finalFps, std::weak_ptr<bool> alive);
+  engine::Routine PerformanceReportRoutine(int qualitySetting, int initialFps, int finalFps, engine::AliveToken alive);
 
   engine::Event<int> _qualitySettingsApplied;
   bool _isTuningCompleted = false;
@@ -102,7 +103,7 @@ class TavGmLiveTune {
   int _currentQualitySetting = 10;
   const int _minimumInitialFpsLimit = 20;
   TarvoLog::TavLog _log;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
+  engine::Lifetime _lifetime;
 };
 
 }  // namespace TarvoGM

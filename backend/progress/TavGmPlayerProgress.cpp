@@ -49,12 +49,12 @@ nlohmann::ordered_json TavGmPlayerProgress::PlayerProgressCollection::ToJson() c
 
 TavGmPlayerProgress::TavGmPlayerProgress(bool persistentProgressEnabled)
     : _log("TavGm", TarvoLog::DebugLevels::Debug), _persistent(persistentProgressEnabled) {
-  std::weak_ptr<bool> alive = _alive;
+  engine::AliveToken alive = _lifetime.Token();
   TavGm::DoAfterInitialized([this, alive](const JsonDictionary&, TavGmGameSettings& settings) {
-    if (alive.lock()) _trackingActive = settings.TrackProgress();
+    if (alive.IsAlive()) _trackingActive = settings.TrackProgress();
   });
-  SubscribeWhileAlive(TavGmControllerBase::PauseStateChanged(), _life, [this](bool paused) { OnPauseStateChanged(paused); });
-  SubscribeWhileAlive(TavGmControllerBase::FocusStateChanged(), _life, [this](bool focused) { OnFocusStateChanged(focused); });
+  SubscribeWhileAlive(TavGmControllerBase::PauseStateChanged(), _lifetime.Token(), [this](bool paused) { OnPauseStateChanged(paused); });
+  SubscribeWhileAlive(TavGmControllerBase::FocusStateChanged(), _lifetime.Token(), [this](bool focused) { OnFocusStateChanged(focused); });
 
   const bool gameStartPending = engine::Settings().GetInt(ProgressGameStartKey, 0) != 1;
   if (gameStartPending) StartProgress(std::string(GameStartStep));
@@ -73,7 +73,7 @@ TavGmPlayerProgress::TavGmPlayerProgress(bool persistentProgressEnabled)
   }
 }
 
-// The handlers go quietly with _life: this service sits in static state, and the controller's
+// The handlers go quietly with _lifetime: this service sits in static state, and the controller's
 // events may already be gone when it is destroyed at the end of the process.
 TavGmPlayerProgress::~TavGmPlayerProgress() = default;
 
@@ -209,19 +209,19 @@ void TavGmPlayerProgress::SendProgress() {
     _log.Error("PlayerProgressCollection is EMPTY", "SendProgress");
     return;
   }
-  CoroutineController::StartCoroutine(SendProgressRoutine(_collection.ToJson().dump(), _alive), SendProgressRoutineKey,
+  CoroutineController::StartCoroutine(SendProgressRoutine(_collection.ToJson().dump(), _lifetime.Token()), SendProgressRoutineKey,
                                       TarvoCoroutine::IfExists::Refuse);
 }
 
-engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, std::weak_ptr<bool> alive) {
-  if (!alive.lock()) co_return;
+engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, engine::AliveToken alive) {
+  if (!alive.IsAlive()) co_return;
   if (!TavGm::IsInitialized()) {
     _log.Error("TavGm is NOT Initialized yet!");
     // One pending send covers every step finished before registration.
     if (!_sendAfterInitializedPending) {
       _sendAfterInitializedPending = true;
       TavGm::DoAfterInitialized([this, alive] {
-        if (!alive.lock()) return;
+        if (!alive.IsAlive()) return;
         _sendAfterInitializedPending = false;
         SendProgress();
       });
@@ -249,7 +249,7 @@ engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, std::
   // Built as a named local: g++ 12 mis-destroys capturing temporaries inside co_yield.
   engine::Wait answer = engine::WaitUntil([request] { return request->IsDone(); });
   co_yield std::move(answer);
-  if (!alive.lock()) co_return;
+  if (!alive.IsAlive()) co_return;
 
   JsonDictionary result;
   TavGmHelper::GetServerResult(request->Text(), result);
@@ -277,17 +277,17 @@ engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, std::
     ScheduleRetry();
   } else if (!_finalized.empty()) {
     CoroutineController::DoAfterFixedUpdate([this, alive] {
-      if (alive.lock()) SendProgress();
+      if (alive.IsAlive()) SendProgress();
     });
   }
 }
 
 void TavGmPlayerProgress::ScheduleRetry() {
-  std::weak_ptr<bool> alive = _alive;
+  engine::AliveToken alive = _lifetime.Token();
   CoroutineController::DoAfterGivenTime(
       RetryIntervalInSeconds,
       [this, alive] {
-        if (alive.lock()) SendProgress();
+        if (alive.IsAlive()) SendProgress();
       },
       std::string(RetrySendProgressRoutineKey), TarvoCoroutine::IfExists::Override,
       engine::TimeMode::Unscaled);

@@ -28,6 +28,7 @@
 
 #include "backend/progress/PlayerProgress.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Routine.h"
 #include "foundation/log/TavLog.h"
 
@@ -88,7 +89,7 @@ class TavGmPlayerProgress {
   void SendFinishedStep(PlayerProgress step);
   void MergeIntoFinalized(const PlayerProgress& step);
   void SendProgress();
-  engine::Routine SendProgressRoutine(std::string json, std::weak_ptr<bool> alive);
+  engine::Routine SendProgressRoutine(std::string json, engine::AliveToken alive);
   void ScheduleRetry();
 
   void OnPauseStateChanged(bool paused);
@@ -109,8 +110,7 @@ class TavGmPlayerProgress {
   bool _trackingActive = false;
   bool _persistent = false;
   bool _sendAfterInitializedPending = false;
-  std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
-  std::shared_ptr<void> _life = std::make_shared<char>(0);  // the event handlers run while it lives
+  engine::Lifetime _lifetime;  // its callbacks and event handlers run while it lives
 };
 
 }  // namespace TarvoGM

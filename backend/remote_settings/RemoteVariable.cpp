@@ -8,23 +8,20 @@ namespace TarvoGM::RemoteSettings {
 
 RemoteVariable::RemoteVariable(std::string remoteKey) : _remoteKey(std::move(remoteKey)) {}
 
-RemoteVariable::~RemoteVariable() {
-  if (auto alive = _provider.lock(); alive && *alive != nullptr && _received != 0)
-    (*alive)->RemoteSettingsReceived().Unsubscribe(_received);
-}
+RemoteVariable::~RemoteVariable() = default;
 
 void RemoteVariable::Listen() {
   if (_remoteKey.empty()) return;
   TavRemoteSettingsProviderPtr provider = TavGmRemoteSettings::Provider();
   if (!provider) return;
-  _provider = provider->Lifetime();
+  _provider = provider.get();
+  _providerAlive = provider->Alive();
   UpdateValue();
-  _received = provider->RemoteSettingsReceived().Subscribe([this](bool) { UpdateValue(); });
+  _received = engine::Connect(provider->RemoteSettingsReceived(), [this](bool) { UpdateValue(); });
 }
 
 TavRemoteSettingsProvider* RemoteVariable::ReadableProvider() const {
-  auto alive = _provider.lock();
-  TavRemoteSettingsProvider* provider = alive ? *alive : nullptr;
+  TavRemoteSettingsProvider* provider = _providerAlive.IsAlive() ? _provider : nullptr;
   if (provider == nullptr || !provider->IsRemoteSettingsReceived()) return nullptr;
   if (!provider->HasKey(_remoteKey)) {
     _log.Error("Key: '" + _remoteKey + "' does not exist in VelRemoteSettings.");

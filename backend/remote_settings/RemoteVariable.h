@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/log/TavLog.h"
 
 namespace TarvoGM::RemoteSettings {
@@ -51,9 +52,10 @@ class RemoteVariable {
   engine::Event<> _valueUpdated;
   std::string _remoteKey;
   bool _isUpdated = false;
-  // Variables may be static and outlive the provider: unsubscribe only while it still lives.
-  std::weak_ptr<TavRemoteSettingsProvider*> _provider;
-  engine::HandlerId _received = 0;
+  // Variables may be static and outlive the provider: it is read only while it still lives.
+  TavRemoteSettingsProvider* _provider = nullptr;
+  engine::AliveToken _providerAlive;
+  engine::Connection _received;
 };
 
 // The typed part shared by RemoteInt, RemoteBool, RemoteString and RemoteFloat.

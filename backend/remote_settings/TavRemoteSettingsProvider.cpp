@@ -47,9 +47,9 @@ std::optional<T> ToFloating(const JsonValue& value) {
 
 }  // namespace
 
-TavRemoteSettingsProvider::TavRemoteSettingsProvider() : _self(std::make_shared<TavRemoteSettingsProvider*>(this)) {}
+TavRemoteSettingsProvider::TavRemoteSettingsProvider() = default;
 
-TavRemoteSettingsProvider::~TavRemoteSettingsProvider() { *_self = nullptr; }
+TavRemoteSettingsProvider::~TavRemoteSettingsProvider() = default;
 
 void TavRemoteSettingsProvider::DoAfterInitialized(std::function<void()> action) {
   if (_isInitialized) {
@@ -66,10 +66,9 @@ void TavRemoteSettingsProvider::DoAfterInitialized(std::function<void()> action)
 void TavRemoteSettingsProvider::SetRemoteSettingsReceived(bool isSuccess) {
   _isRemoteSettingsReceived = isSuccess;
   _remoteSettingsReceived.Raise(isSuccess);
-  std::weak_ptr<TavRemoteSettingsProvider*> self = _self;
   TarvoCoroutine::CoroutineController::DoAfterFixedUpdate(
-      [self, isSuccess] {
-        if (auto alive = self.lock(); alive && *alive != nullptr) (*alive)->FinishInitialization(isSuccess);
+      [this, alive = _lifetime.Token(), isSuccess] {
+        if (alive.IsAlive()) FinishInitialization(isSuccess);
       },
       std::string(InitializationKey), engine::TimeMode::Scaled);
 }

@@ -21,6 +21,7 @@
 
 #include "backend/core/TavGmJson.h"
 #include "engine/core/Event.h"
+#include "engine/core/Lifetime.h"
 #include "foundation/log/TavLog.h"
 
 namespace TarvoGM::RemoteSettings {
@@ -62,8 +63,8 @@ class TavRemoteSettingsProvider {
   // Settings are taken; Initialized follows one fixed-update step later.
   void SetRemoteSettingsReceived(bool isSuccess);
 
-  // Points at this provider while it lives (null afterwards), for subscribers that may outlive it.
-  std::weak_ptr<TavRemoteSettingsProvider*> Lifetime() const { return _self; }
+  // Reads alive while this provider lives, for subscribers that may outlive it.
+  engine::AliveToken Alive() const { return _lifetime.Token(); }
 
  protected:
   // The key's value when it holds a JSON list; nothing (reported by the implementation) otherwise.
@@ -79,7 +80,7 @@ class TavRemoteSettingsProvider {
   bool _isInitialized = false;
   bool _isRemoteSettingsReceived = false;
   // The scheduled step may outlive the provider (tests replace it); it checks this first.
-  std::shared_ptr<TavRemoteSettingsProvider*> _self;
+  engine::Lifetime _lifetime;
 };
 
 // Element conversions, declared here and defined once in the .cpp.
