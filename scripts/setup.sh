@@ -79,6 +79,7 @@ configure_and_build() { # dir, [SWITCH=VALUE | -Dother=VALUE]...; BW_TARGET pick
 # The build's own rules, each cheap and each with a message that names the file to mend.
 run_checks() { # dir
   python3 "$ROOT/tools/checks/include_direction.py" "$ROOT/$1"
+  python3 "$ROOT/tools/checks/no_test_reset.py"
   BW_JOBS=$JOBS "$ROOT/tools/checks/format.sh"
   # Every header compiled alone, one generated .cpp each; the default build compiles none of them.
   cmake --build "$ROOT/$1" -j "$JOBS" --target check_headers
