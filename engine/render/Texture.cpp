@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/detail/Gl.h"
 #include "engine/render/detail/GlContext.h"
+#include "engine/render/detail/MipChain.h"
 
 namespace engine {
 namespace {
@@ -104,7 +105,9 @@ unsigned Texture::GlHandle() const {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   if (_linear) {
-    glGenerateMipmap(GL_TEXTURE_2D);
+    GLint level = 0;
+    for (const detail::MipLevel& mip : detail::BuildMipChain(_width, _height, _pixels))
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {

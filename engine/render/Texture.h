@@ -1,5 +1,6 @@
 #pragma once
-// engine/render/Texture.h — an RGBA image loaded from assets/, uploaded to GL on first use.
+// engine/render/Texture.h — an RGBA image loaded from assets/, uploaded to GL with its mipmaps on
+// first use.
 //
 // Pixels live on the CPU as well, so loading and sizes work headless. A file that is missing or is
 // not an image logs an error naming it and yields a magenta texture, so the mistake is visible on

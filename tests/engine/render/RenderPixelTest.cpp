@@ -168,6 +168,25 @@ TEST_F(RenderPixelTest, PicturesKeepTheirOrientationFromFileToScreen) {
   engine::Texture::ClearCache();
 }
 
+// Drawn far smaller than it is, a texture samples its small mipmaps: with any level missing the
+// driver treats it as incomplete and draws black.
+TEST_F(RenderPixelTest, APictureDrawnSmallShowsTheMeanOfItsPixels) {
+  for (const glm::ivec2 size : {glm::ivec2(64, 64), glm::ivec2(90, 33)}) {
+    SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+    std::vector<std::uint8_t> stripes;  // one-pixel columns of white and black
+    for (int y = 0; y < size.y; ++y)
+      for (int x = 0; x < size.x; ++x) {
+        const std::uint8_t v = x % 2 == 0 ? 255 : 0;
+        stripes.insert(stripes.end(), {v, v, v, 255});
+      }
+    const auto texture = engine::Texture::FromPixels(size.x, size.y, std::move(stripes), "stripes");
+    engine::Draw2D::DrawRect({20, 40, 4, 4}, {1, 1, 1, 1}, texture.get());
+    Render();
+    EXPECT_TRUE(Near(Pixel(22, 42), {128, 128, 128}, 12));
+    scene.runtime.Step(0.016);
+  }
+}
+
 TEST_F(RenderPixelTest, LowerResolutionIsScaledUpToTheWindow) {
   Unlit("Box", {0, 0, 0}, {1, 0, 0, 1});
   engine::Screen::SetResolution(30, 50);
