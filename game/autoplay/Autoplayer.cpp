@@ -99,6 +99,18 @@ bool OnScreen(const engine::Camera& camera, const glm::vec3& world, glm::vec2& s
 
 }  // namespace
 
+BoxBehaviour* TappableBox(const engine::Camera& camera, glm::vec2& screen) {
+  for (BoxBehaviour* box : engine::Runtime::Current().FindObjectsOfType<BoxBehaviour>()) {
+    if (box->IsOpen()) continue;
+    if (!OnScreen(camera, box->GetGameObject().GetTransform().Position(), screen)) continue;
+    // Aim as a person does: only where the box is the first thing under the finger, so a kept
+    // item standing in front of it is never picked by mistake.
+    engine::GameObject* hit = RoomPicking::Raycast(camera.ScreenPointToRay(screen));
+    if (hit != nullptr && RoomPicking::Find<BoxBehaviour>(*hit) == box) return box;
+  }
+  return nullptr;
+}
+
 bool Autoplayer::PlayRoom() {
   engine::Runtime& runtime = engine::Runtime::Current();
   HandController* hand = runtime.FindObjectOfType<HandController>();
@@ -112,20 +124,13 @@ bool Autoplayer::PlayRoom() {
     return true;
   }
   if (!hand->HearsTaps()) return false;  // the hands are busy with a box
-  bool anyClosed = false;
-  for (BoxBehaviour* box : runtime.FindObjectsOfType<BoxBehaviour>()) {
-    if (box->IsOpen()) continue;
-    anyClosed = true;
-    glm::vec2 screen;
-    if (!OnScreen(*camera, box->GetGameObject().GetTransform().Position(), screen)) continue;
-    // Aim as a person does: only where the box is the first thing under the finger, so a kept
-    // item standing in front of it is never picked by mistake.
-    engine::GameObject* hit = RoomPicking::Raycast(camera->ScreenPointToRay(screen));
-    if (hit == nullptr || RoomPicking::Find<BoxBehaviour>(*hit) != box) continue;
+  glm::vec2 screen;
+  if (TappableBox(*camera, screen) != nullptr) {
     Tap(screen);
     return true;
   }
-  if (!anyClosed) return false;
+  const auto boxes = runtime.FindObjectsOfType<BoxBehaviour>();
+  if (std::none_of(boxes.begin(), boxes.end(), [](BoxBehaviour* box) { return !box->IsOpen(); })) return false;
   // A box is left but none is in view: look around, the way a player drags the view.
   const float swing = engine::Screen::Width() * (engine::Random::Value("autoplay") < 0.5f ? 0.25f : -0.25f);
   _finger.Drag(centre, centre + glm::vec2(swing, 0), 0.4f);

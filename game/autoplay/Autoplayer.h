@@ -17,10 +17,13 @@
 #include "game/autoplay/VirtualFinger.h"
 
 namespace engine {
+class Camera;
 class GameObject;
 }
 
 namespace Game::Scripts {
+
+class BoxBehaviour;
 
 class Autoplayer : public engine::Component {
  public:
@@ -49,5 +52,8 @@ class Autoplayer : public engine::Component {
 
 // The centre of a UI object on screen, when it is shown and the topmost thing there.
 bool VisibleScreenCentre(engine::GameObject& object, glm::vec2& centre);
+// A closed box a player could tap now, and where: on the screen and the first thing under the
+// finger there. Null when none can be tapped from this view.
+BoxBehaviour* TappableBox(const engine::Camera& camera, glm::vec2& screen);
 
 }  // namespace Game::Scripts
