@@ -2,10 +2,11 @@
 # Builds the libraries the web build links, once, from Debian's own source packages, into
 # .web-deps/sysroot. emscripten's own ports (-sUSE_SDL=2 and friends) download at build time,
 # and a build must work offline. Each library is skipped when its stamp file exists.
-#   scripts/web-deps.sh SYSROOT_PARENT JOBS
+#   scripts/web-deps.sh SYSROOT_PARENT JOBS [LIBRARY...]   (default: all, in build order)
 set -euo pipefail
 DEPS=$1
 JOBS=$2
+shift 2
 SRC=$DEPS/src
 SYSROOT=$DEPS/sysroot
 mkdir -p "$SRC" "$SYSROOT/include" "$SYSROOT/lib"
@@ -121,10 +122,11 @@ C
   mark_built stb
 }
 
-copy_header_only
-build_stb
-build_sqlite
-build_fmt
-build_bullet
-build_sdl2
-build_imgui
+ALL=(headers stb sqlite fmt bullet sdl2 imgui)
+for lib in "${@:-${ALL[@]}}"; do
+  case "$lib" in
+    headers) copy_header_only ;;
+    stb|sqlite|fmt|bullet|sdl2|imgui) "build_$lib" ;;
+    *) echo "web-deps: unknown library $lib (known: ${ALL[*]})" >&2; exit 2 ;;
+  esac
+done
