@@ -1,6 +1,6 @@
 // The Boxwind page: the same game as the executable, started once the save has been read back
-// from IndexedDB. A page has no command line; its address may carry the one flag a page needs,
-// ?backend-url=URL, checked by the same parser as the executable's flag.
+// from IndexedDB. A page has no command line; its address may carry the few flags that make sense
+// in a page (?backend-url=URL&scene=RESOURCE), checked by the same parser as the executable's.
 #include <emscripten.h>
 
 #include <cstdlib>
@@ -11,8 +11,6 @@
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
-#include "engine/platform/SettingsJson.h"
-#include "engine/platform/SettingsStore.h"
 #include "engine/platform/web/BrowserStorage.h"
 
 namespace {
@@ -32,11 +30,14 @@ std::string PageParameter(const char* name) {
 }
 
 app::Options PageOptions() {
-  const std::string backend = PageParameter("backend-url");
-  if (backend.empty()) return {};
-  const app::ParseResult parsed = app::ParseCommandLine({"--backend-url", backend});
+  std::vector<std::string> flags;
+  for (const char* name : {"backend-url", "scene"}) {
+    const std::string value = PageParameter(name);
+    if (!value.empty()) flags.insert(flags.end(), {std::string("--") + name, value});
+  }
+  const app::ParseResult parsed = app::ParseCommandLine(flags);
   if (parsed.error.empty()) return parsed.options;
-  engine::log::Error("The page's backend-url is not used: " + parsed.error);
+  engine::log::Error("The page's address parameters are not used: " + parsed.error);
   return {};
 }
 
@@ -49,17 +50,6 @@ void StartGame() {
 }
 
 }  // namespace
-
-// The page's --print-save: every saved entry as one JSON object (Module._bw_print_save(), then
-// UTF8ToString). The text lives until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_print_save() {
-  static std::string text;
-  text = engine::ToJsonText(engine::Settings().Entries());
-  return text.c_str();
-}
-
-// Module._bw_storage_flushes(): how many saves have reached IndexedDB so far.
-extern "C" EMSCRIPTEN_KEEPALIVE int bw_storage_flushes() { return engine::BrowserStorage::DurableFlushCount(); }
 
 int main() {
   engine::BrowserStorage::Mount(SaveFolder, StartGame);

@@ -1,6 +1,6 @@
 # build-web/bin/boxwind.html (+ .js, .wasm, .data): the game as a page. The assets and the two
 # DejaVu faces are packed into boxwind.data at the paths the desktop build reads them from.
-add_executable(boxwind web/WebMain.cpp)
+add_executable(boxwind web/WebMain.cpp web/PageHooks.cpp)
 set_target_properties(boxwind PROPERTIES SUFFIX ".html")
 target_compile_definitions(boxwind PRIVATE BW_VERSION="${PROJECT_VERSION}")
 target_link_libraries(boxwind PRIVATE boxwind_app)

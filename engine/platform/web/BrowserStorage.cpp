@@ -66,12 +66,19 @@ void Mount(const std::string& folder, std::function<void()> ready) {
 void Flush() {
   if (!Current().persistent) return;
   // clang-format off
+  // Module.bwFlushWindowsMs keeps, per completed flush, how long the oldest Save it carried
+  // waited to become durable: the window in which a closed tab still loses that Save.
   EM_ASM({
-    const state = Module.bwFlush || (Module.bwFlush = { running: false, again: false });
+    const state = Module.bwFlush || (Module.bwFlush = { running: false, again: false, since: null });
+    const windows = Module.bwFlushWindowsMs || (Module.bwFlushWindowsMs = []);
+    if (state.since === null) state.since = performance.now();
     if (state.running) { state.again = true; return; }
     const run = () => {
       state.running = true;
+      const carried = state.since;
+      state.since = null;
       FS.syncfs(false, (error) => {
+        if (!error) windows.push(performance.now() - carried);
         Module._bw_storage_flushed(error ? 0 : 1);
         if (state.again) { state.again = false; run(); } else { state.running = false; }
       });
