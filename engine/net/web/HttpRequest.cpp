@@ -7,6 +7,7 @@
 #include "engine/net/HttpRequest.h"
 
 #include <arpa/inet.h>
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 #include <fmt/format.h>
 #include <strings.h>
@@ -24,6 +25,8 @@ constexpr const char* AbortedError = "Request aborted";
 bool IsPlainHttp(const std::string& url) {
   return url.size() >= 7 && strncasecmp(url.c_str(), "http://", 7) == 0;
 }
+
+constexpr unsigned short FetchDone = 4;  // XMLHttpRequest's readyState DONE
 
 // The host of an http:// URL, without brackets or port.
 std::string HostOf(const std::string& url) {
@@ -139,10 +142,25 @@ void HttpRequest::Fail(std::string error, bool logIt) {
   if (logIt) log::Warning(fmt::format("HTTP POST to {0} failed: {1}", _url, _error));
 }
 
-// Closing a fetch still in flight aborts it.
+// emscripten_fetch_close() frees the fetch but leaves its XMLHttpRequest running, and that
+// request's handlers go on writing its progress and answer into the freed memory, so the heap
+// would break somewhere else, later. A fetch still in flight is therefore stopped in the page, its
+// handlers gone, before it is closed.
 void HttpRequest::ReleaseTransfer() {
-  if (_easy != nullptr) emscripten_fetch_close(static_cast<emscripten_fetch_t*>(_easy));
+  auto* fetch = static_cast<emscripten_fetch_t*>(_easy);
   _easy = nullptr;
+  if (fetch == nullptr) return;
+  if (fetch->readyState != FetchDone) {
+    // clang-format off
+    EM_ASM({
+      const xhr = Fetch.xhrs[$0 - 1];  // a fetch's id is its place in Fetch.xhrs, from 1
+      if (!xhr) return;
+      xhr.onload = xhr.onerror = xhr.ontimeout = xhr.onprogress = xhr.onreadystatechange = null;
+      xhr.abort();
+    }, fetch->id);
+    // clang-format on
+  }
+  emscripten_fetch_close(fetch);
 }
 
 }  // namespace engine::net
