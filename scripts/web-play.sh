@@ -7,17 +7,15 @@ cd "$(dirname "$0")/.."
 [ -f build-web/bin/boxwind.html ] || { echo "web-play: no build-web/bin/boxwind.html; run scripts/setup.sh web" >&2; exit 1; }
 [ -x build/bin/gm-dev-server ] || { echo "web-play: no build/bin/gm-dev-server; run scripts/setup.sh web" >&2; exit 1; }
 . scripts/dev-server.sh
-page_pid=""
-stop_all() { [ -n "$page_pid" ] && kill "$page_pid" 2>/dev/null; stop_dev_server; }
+. scripts/web-page.sh
+stop_all() { stop_web_page; stop_dev_server; }
 trap stop_all EXIT
 
 state_dir="${XDG_DATA_HOME:-$HOME/.local/share}/boxwind-dev-server"
 mkdir -p "$state_dir"
 start_dev_server build/bin "$state_dir/gm.db" "$state_dir/server.log"
 [ -n "$dev_server_address" ] || { echo "web-play: the development backend did not start (see $state_dir/server.log)" >&2; exit 1; }
-port=${BW_WEB_PORT:-8780}
-python3 -m http.server "$port" --bind 127.0.0.1 --directory build-web/bin >"$state_dir/web-page.log" 2>&1 &
-page_pid=$!
-echo "web-play: open http://127.0.0.1:$port/boxwind.html?backend-url=http://$dev_server_address/tracker"
+start_web_page "${BW_WEB_PORT:-8780}" "$state_dir/web-page.log"
+echo "web-play: open http://127.0.0.1:$web_page_port/boxwind.html?backend-url=http://$dev_server_address/tracker"
 echo "web-play: development backend console on http://$dev_server_address/console (Ctrl-C stops both)"
-wait "$page_pid"
+wait "$web_page_pid"

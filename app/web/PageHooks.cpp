@@ -14,8 +14,10 @@
 #include "engine/platform/web/BrowserStorage.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/spline/SplineFollower.h"
 #include "game/autoplay/Autoplayer.h"
 #include "game/room/HandController.h"
+#include "game/runner/SplineMovementController.h"
 
 namespace {
 
@@ -26,12 +28,25 @@ std::string RoomState() {
   if (hands == nullptr) return R"({"room":false})";
   glm::vec2 point{};
   engine::Camera* camera = engine::Camera::Main();
-  const bool tappable = hands->HearsTaps() && camera != nullptr && Game::Scripts::TappableBox(*camera, point) != nullptr;
+  // The hands take a tap only once they are up and free, as HandController::OnPointerDown checks.
+  const bool takesTaps =
+      hands->IsActive() && hands->HearsTaps() && !hands->IsCut() && hands->SelectedBoxBehaviour() == nullptr;
+  const bool tappable = takesTaps && camera != nullptr && Game::Scripts::TappableBox(*camera, point) != nullptr;
   return fmt::format(
       R"({{"room":true,"handsActive":{},"hearsTaps":{},"fetching":{},"cutting":{},"screen":[{},{}],"box":{}}})",
       hands->IsActive(), hands->HearsTaps(), hands->SelectedBoxBehaviour() != nullptr, hands->IsCut(),
       engine::Screen::Width(), engine::Screen::Height(),
       tappable ? fmt::format("[{:.1f},{:.1f}]", point.x, point.y) : std::string("null"));
+}
+
+std::string RunState() {
+  using Game::Scripts::SplineMovementController;
+  SplineMovementController* runner =
+      engine::Runtime::Exists() ? engine::Runtime::Current().FindObjectOfType<SplineMovementController>() : nullptr;
+  if (runner == nullptr) return R"({"run":false})";
+  const engine::SplineFollower* follower = runner->Follower();
+  return fmt::format(R"({{"run":true,"lane":{:.3f},"speed":{:.3f},"distance":{:.3f}}})", runner->LaneOffset(),
+                     follower != nullptr ? follower->Speed() : 0.0f, follower != nullptr ? follower->Distance() : 0.0f);
 }
 
 }  // namespace
@@ -48,10 +63,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_print_save() {
 extern "C" EMSCRIPTEN_KEEPALIVE int bw_storage_flushes() { return engine::BrowserStorage::DurableFlushCount(); }
 
 // Module._bw_room_state(): the unboxing room as the player sees it, as JSON: whether the hands
-// are up and take taps, fetch a box or hold the knife, and where on the screen (in the game's
-// pixels, "screen" wide and high) a closed box could be tapped now, or null.
+// are up and hear taps, fetch a box or hold the knife, and where on the screen a closed box could
+// be tapped now (the hands up and free, the box the first thing under the finger), or null. The point is in the game's pixels ("screen" wide and high), with y
+// counted from the bottom as the game counts it.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_room_state() {
   static std::string text;
   text = RoomState();
+  return text.c_str();
+}
+
+// Module._bw_run_state(): the run as JSON: where the character stands across the lane, and the
+// path follower's speed and distance, or {"run":false} outside a run.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* bw_run_state() {
+  static std::string text;
+  text = RunState();
   return text.c_str();
 }

@@ -72,6 +72,11 @@ void SplineMovementController::StartRunning() {
   _speedTween->SetLink(GetGameObject());
 }
 
+float SplineMovementController::LaneOffset() const {
+  const engine::GameObject* player = _player.Get();
+  return player != nullptr ? player->GetTransform().LocalPosition().x : 0.0f;
+}
+
 void SplineMovementController::Steer(glm::vec3 delta) {
   engine::GameObject* player = _player.Get();
   if (player == nullptr) return;

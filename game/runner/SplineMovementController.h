@@ -41,6 +41,8 @@ class SplineMovementController : public engine::Component {
   float MovementSpeed() const { return _movementSpeed; }
   float InputSensitivity() const { return _inputSensitivity; }
   engine::SplineFollower* Follower() const { return _splineController.Get(); }
+  // Where the steered body stands across the lane, from -MoveRange() to MoveRange().
+  float LaneOffset() const;
 
   void ReadFields(engine::FieldReader& fields) override;
 
