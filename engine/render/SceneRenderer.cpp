@@ -185,7 +185,7 @@ void SceneRenderer::BindTarget(int width, int height) {
   _targetHeight = height;
 }
 
-void SceneRenderer::RenderFrame(int windowWidth, int windowHeight) {
+bool SceneRenderer::BeginTarget(int windowWidth, int windowHeight) {
   const int width = Screen::Width(), height = Screen::Height();
   const bool scaled = width != windowWidth || height != windowHeight;
   if (scaled) BindTarget(width, height);
@@ -195,21 +195,69 @@ void SceneRenderer::RenderFrame(int windowWidth, int windowHeight) {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (!_ready) return;
+  return scaled;
+}
 
-  _builder.Build(_packet);
+void SceneRenderer::EndTarget(bool scaled, int windowWidth, int windowHeight) {
+  if (!scaled) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void SceneRenderer::UploadInstances(const std::vector<detail::Instance>& instances) {
   glBindBuffer(GL_ARRAY_BUFFER, _instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_packet.instances.size() * sizeof(detail::Instance)),
-               _packet.instances.empty() ? nullptr : _packet.instances.data(), GL_STREAM_DRAW);
-  for (const detail::CameraPass& pass : _packet.passes) DrawPass(pass);
-  Draw2DOverlay(width, height);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(detail::Instance)),
+               instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+}
 
-  if (scaled) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  }
+void SceneRenderer::RenderFrame(int windowWidth, int windowHeight) {
+  const bool scaled = BeginTarget(windowWidth, windowHeight);
+  if (!_ready) return;
+  _builder.Build(_packet);
+  UploadInstances(_packet.instances);
+  for (const detail::CameraPass& pass : _packet.passes) DrawPass(pass);
+  Draw2DOverlay(Screen::Width(), Screen::Height());
+  EndTarget(scaled, windowWidth, windowHeight);
+}
+
+namespace {
+
+// One white texture of each kind the samplers tell apart: each side a power of two or not.
+std::vector<std::shared_ptr<Texture>> TextureKinds() {
+  std::vector<std::shared_ptr<Texture>> kinds;
+  for (const glm::ivec2 size : {glm::ivec2(2, 2), glm::ivec2(3, 2), glm::ivec2(2, 3), glm::ivec2(3, 3)})
+    kinds.push_back(Texture::FromPixels(size.x, size.y, std::vector<std::uint8_t>(static_cast<std::size_t>(size.x * size.y) * 4, 255),
+                                        "warm-up"));
+  return kinds;
+}
+
+}  // namespace
+
+void SceneRenderer::Warm(int windowWidth, int windowHeight) {
+  const bool scaled = BeginTarget(windowWidth, windowHeight);
+  if (!_ready) return;
+  const std::vector<std::shared_ptr<Texture>> textures = TextureKinds();
+  const std::shared_ptr<Mesh> quad = Mesh::Primitive("Quad");
+  detail::CameraPass pass;  // the sky, then a quad for each mesh state and texture kind
+  pass.hasSky = true;
+  for (const bool transparent : {false, true})
+    for (const bool twoSided : {false, true})
+      for (const auto& texture : textures)
+        pass.batches.push_back({quad.get(), texture.get(), ShaderKind::Unlit, transparent, twoSided, 0, 1});
+  UploadInstances({detail::Instance{}});
+  DrawPass(pass);
+  detail::Draw2DList list;  // a triangle for each texture kind, clipped and not
+  for (const bool clipped : {false, true})
+    for (const auto& texture : textures) {
+      list.batches.push_back({texture.get(), clipped, {0, 0, 1, 1}, static_cast<unsigned>(list.vertices.size()), 3});
+      for (const glm::vec2 corner : {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(0, 1)})
+        list.vertices.push_back({corner, corner, glm::vec4(1.0f)});
+    }
+  DrawList2D(list, Screen::Width(), Screen::Height());
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (scaled) glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // The last mesh batch of the previous frame may have left face culling on; the sky's triangle must
@@ -285,6 +333,10 @@ void SceneRenderer::Draw2DOverlay(int width, int height) {
   const detail::Draw2DList& list = detail::CurrentDraw2D();
   // Draws recorded in an earlier frame are stale: nothing drew 2D this frame.
   if (list.vertices.empty() || (Runtime::Exists() && list.frame != Time::FrameCount())) return;
+  DrawList2D(list, width, height);
+}
+
+void SceneRenderer::DrawList2D(const detail::Draw2DList& list, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);

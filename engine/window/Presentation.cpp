@@ -32,6 +32,7 @@ std::unique_ptr<Presentation> Presentation::Start(Runtime& runtime, Presentation
     p->_window->SetVsync(Time::VSyncCount() > 0);
     p->RenderNow();
     p->_window->Swap();
+    p->WarmOnce();
     p->Pace(frameStart);
   });
   p->_quitHandler = runtime.ApplicationQuitting().Subscribe([p] { p->OnQuit(); });
@@ -52,6 +53,14 @@ Presentation::~Presentation() {
 void Presentation::RenderNow() {
   _renderer->RenderFrame(_window->DrawableWidth(), _window->DrawableHeight());
   if (_overlay) _overlay();
+}
+
+// After the first frame, not before it: whatever the game shows first (a loading panel) is then on
+// screen while the driver compiles, and the frame that first shows a level does not wait for it.
+void Presentation::WarmOnce() {
+  if (_warmed) return;
+  _warmed = true;
+  _renderer->Warm(_window->DrawableWidth(), _window->DrawableHeight());
 }
 
 void Presentation::Pace(double frameStartSeconds) const {

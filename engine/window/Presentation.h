@@ -6,6 +6,7 @@
 //   EarlyUpdate hook  the window's events become input and application events (Window.h)
 //   after the frame   the scene and the frame's Draw2D overlay are drawn and swapped; the loop then
 //                     runs no faster than Time::TargetFrameRate() (60 when unset), on top of vsync
+//   after the first   the renderer warms up (SceneRenderer::Warm) while the first frame is shown
 // An overlay (the debug console) is drawn over the scene in every frame and in the screenshot.
 // When the application quits, the final frame is drawn once more and, with a screenshot path,
 // written as a PNG of the window's size.
@@ -47,6 +48,7 @@ class Presentation {
 
  private:
   Presentation(Runtime& runtime, PresentationOptions options);
+  void WarmOnce();
   void Pace(double frameStartSeconds) const;
   void OnQuit();
 
@@ -57,6 +59,7 @@ class Presentation {
   std::function<void()> _overlay;
   HandlerId _pumpHook = 0;
   HandlerId _quitHandler = 0;
+  bool _warmed = false;
 };
 
 }  // namespace engine

@@ -187,6 +187,23 @@ TEST_F(RenderPixelTest, APictureDrawnSmallShowsTheMeanOfItsPixels) {
   }
 }
 
+// The warm-up draws into the frame's own target (here the smaller one scaled to the window);
+// nothing of it may show in, or change, later frames.
+TEST_F(RenderPixelTest, AWarmUpLeavesTheFramesAsTheyWere) {
+  camera->SetClearFlags(engine::CameraClearFlags::Skybox);
+  camera->GetGameObject().AddComponent<engine::Skybox>().SetMaterial(std::make_shared<engine::Material>(engine::ShaderKind::Sky));
+  Unlit("Box", {0, 0, 0}, {1, 0, 0, 1});
+  Unlit("Quad", {0.5f, 0.5f, -1}, {0, 1, 0, 0.5f});
+  engine::Screen::SetResolution(30, 50);
+  engine::Draw2D::DrawRect({4, 4, 10, 10}, {1, 1, 0, 1});
+  Render();
+  const std::vector<unsigned char> before = pixels;
+  renderer->Warm(window->DrawableWidth(), window->DrawableHeight());
+  Render();
+  EXPECT_EQ(pixels, before);
+  engine::Screen::SetResolution(kWidth, kHeight);
+}
+
 TEST_F(RenderPixelTest, LowerResolutionIsScaledUpToTheWindow) {
   Unlit("Box", {0, 0, 0}, {1, 0, 0, 1});
   engine::Screen::SetResolution(30, 50);
