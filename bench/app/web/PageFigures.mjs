@@ -24,10 +24,12 @@ const recordFrames = `(() => {
   Module.postMainLoop = () => { frames.work.push(performance.now() - began); };
 })()`;
 
+let current = null;  // the page whose console is shown on a failure
+
 async function main() {
   const { browser, stop } = await launchChromium(chromium);
   try {
-    const page = await Page.open(browser);
+    const page = current = await Page.open(browser);
     const coldMs = await page.load(pageUrl);
     await page.waitFor("window.bwLog.includes('info: End TRANSITION')", 60, 'the first level');
     const warmMs = await page.load(pageUrl);  // the same address again: a reload, from the cache
@@ -64,5 +66,6 @@ async function main() {
 
 main().catch((e) => {
   console.log(`web figures: ${e.message}`);
+  for (const line of current?.console.slice(-20) ?? []) console.log(`  page ${line.level}: ${line.text.split('\n')[0]}`);
   process.exit(1);
 });

@@ -131,8 +131,11 @@ export class Page {
 
   // Opens url and waits for the game's first frame; the milliseconds from navigation to it.
   async load(url) {
+    // The page navigated from may still answer for a moment: wait for the new document's frame.
+    const before = await this.evaluate('performance.timeOrigin');
     await this.send('Page.navigate', { url });
-    await this.waitFor('window.bwFirstFrameMs !== undefined', 90, `the first frame of ${url}`);
+    await this.waitFor(`performance.timeOrigin !== ${before} && window.bwFirstFrameMs !== undefined`, 90,
+      `the first frame of ${url}`);
     return this.evaluate('window.bwFirstFrameMs');
   }
 
