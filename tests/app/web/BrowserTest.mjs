@@ -50,10 +50,14 @@ let current = null;  // the page whose console is shown on a failure
 // The first level, steering, registration, and a save that survives a reload.
 async function playTheRun(browser) {
   const page = current = await Page.open(browser);
+  // Seen as the document is parsed: on a fast machine the game may have drawn by the first poll.
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+    document.addEventListener('DOMContentLoaded', () => {
+      window.bwPanelAtStart = !document.getElementById('panel').classList.contains('hidden');
+    });` });
   await page.send('Page.navigate', { url: pageUrl });
   await page.waitFor("document.readyState !== 'loading'", 10, 'the page');
-  check(await page.evaluate("!document.getElementById('panel').classList.contains('hidden')"),
-    'the loading panel shows while the game loads');
+  check(await page.evaluate('window.bwPanelAtStart === true'), 'the loading panel shows while the game loads');
   await page.waitFor('window.bwFirstFrameMs !== undefined', 90, 'the first frame');
   const firstFrameMs = await page.evaluate('window.bwFirstFrameMs');
   await page.waitFor("window.bwLog.includes('info: End TRANSITION')", 60, 'the first level');
