@@ -30,7 +30,10 @@ void DrawText(const DebugOption& option) {
   }
   const ImGuiTreeNodeFlags flags = option.placement == DebugPlacement::OwnTab ? ImGuiTreeNodeFlags_DefaultOpen : 0;
   if (ImGui::TreeNodeEx(option.name.c_str(), flags)) {
+    // Lines wrap at the console's edge: a log line with a URL is wider than a phone.
+    ImGui::PushTextWrapPos(0.0f);
     ImGui::TextUnformatted(text.c_str());
+    ImGui::PopTextWrapPos();
     ImGui::TreePop();
   }
 }

@@ -82,6 +82,15 @@ class DebugOverlayTest : public ::testing::Test {
     Frame();
     Frame();  // the console sees a press at a new place one frame late
   }
+  // An option on a tab of its own.
+  static engine::DebugOption Page(const char* category, const char* name, engine::DebugOptionKind kind) {
+    engine::DebugOption option;
+    option.category = category;
+    option.name = name;
+    option.kind = kind;
+    option.placement = engine::DebugPlacement::OwnTab;
+    return option;
+  }
   static void PushKey(SDL_Keycode key) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;
@@ -114,11 +123,7 @@ TEST_F(DebugOverlayTest, AClickOnTheConsoleNeverReachesTheGameBelowIt) {
 
 // A tap lands where the pointer was not the frame before; tabs must still take it.
 TEST_F(DebugOverlayTest, ATapOnAPagesTabShowsThePage) {
-  engine::DebugOption graph;
-  graph.category = "Frames";
-  graph.name = "Frame time";
-  graph.kind = engine::DebugOptionKind::Graph;
-  graph.placement = engine::DebugPlacement::OwnTab;
+  engine::DebugOption graph = Page("Frames", "Frame time", engine::DebugOptionKind::Graph);
   graph.readSamples = [] { return std::vector<float>{16, 17, 40}; };
   console.Add(graph);
   console.SetVisible(true);
@@ -134,6 +139,23 @@ TEST_F(DebugOverlayTest, ATapOnAPagesTabShowsThePage) {
   ASSERT_NE(plot, nullptr);
   EXPECT_GT(plot->maxX - plot->minX, Width / 2.0f);  // the graph spans the page
   EXPECT_EQ(overlay->WidgetRect("Cheats", "Press"), nullptr);
+}
+
+// A log line is longer than a phone is wide: it wraps at the console's edge rather than running off it.
+TEST_F(DebugOverlayTest, LongLinesOfAPageWrapInsideTheConsole) {
+  engine::DebugOption log = Page("Log", "Last lines", engine::DebugOptionKind::Text);
+  log.readText = [] { return "info: short\nwarning: " + std::string(300, 'x') + " failed\n"; };
+  console.Add(log);
+  console.SetVisible(true);
+  Frame();
+  Frame();  // a tab bar lays its tabs out in the frame after they first appear
+  const auto* tab = overlay->WidgetRect("", "Log");
+  ASSERT_NE(tab, nullptr);
+  Click((tab->minX + tab->maxX) / 2, (tab->minY + tab->maxY) / 2);
+  const auto* text = overlay->WidgetRect("Log", "Last lines");
+  ASSERT_NE(text, nullptr);
+  EXPECT_LT(text->maxX, static_cast<float>(Width));
+  EXPECT_TRUE(overlay->IsOverConsole(text->maxX - 1, text->maxY - 1)) << "the wrapped text ends inside the console";
 }
 
 TEST_F(DebugOverlayTest, APressThatStartsInTheGameEndsInTheGame) {
