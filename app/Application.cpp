@@ -10,6 +10,7 @@
 #include "analytics/AnalyticsCallLog.h"
 #include "analytics/RegisterAnalyticsComponents.h"
 #include "app/DeveloperPages.h"
+#include "app/FakeCursorHooks.h"
 #include "app/FrameLoop.h"
 #include "analytics/facebook/TavFacebookController.h"
 #include "backend/attribution/RegisterAttributionComponents.h"
@@ -41,7 +42,6 @@
 #include "game/room/RoomComponents.h"
 #include "game/runner/RunnerComponents.h"
 #include "game/screens/RegisterScreenComponents.h"
-#include "game/screens/FakeCursor.h"
 #include "game/screens/RegisterScreenHelperComponents.h"
 #include "game/debug/DebugConsoleOptions.h"
 #include "navigation/RegisterNavigationComponents.h"
@@ -234,29 +234,8 @@ void Application::OpenConsole() {
 
 void Application::CloseWindow() {
   _overlay.reset();  // it is hooked into the presentation
-  Game::Scripts::FakeCursor::KeyPressed() = nullptr;
-  Game::Scripts::FakeCursor::SetSystemCursorVisible() = nullptr;
+  RemoveFakeCursorHooks();
   _presentation.reset();  // the window goes before the runtime it is hooked into
-}
-
-namespace {
-
-SDL_Keycode KeyOf(Game::Scripts::FakeCursor::Key key) {
-  switch (key) {
-    case Game::Scripts::FakeCursor::Key::K: return SDLK_k;
-    case Game::Scripts::FakeCursor::Key::L: return SDLK_l;
-    case Game::Scripts::FakeCursor::Key::Space: return SDLK_SPACE;
-  }
-  return SDLK_UNKNOWN;
-}
-
-}  // namespace
-
-// The fake pointer reads the keyboard and hides the system pointer through the window.
-void Application::InstallFakeCursorHooks(engine::Window& window) {
-  using Game::Scripts::FakeCursor;
-  FakeCursor::KeyPressed() = [&window](FakeCursor::Key key) { return window.WasKeyPressed(KeyOf(key)); };
-  FakeCursor::SetSystemCursorVisible() = [&window](bool visible) { window.SetSystemCursorVisible(visible); };
 }
 
 int Application::Run() {

@@ -13,7 +13,6 @@ namespace engine {
 class DebugOverlay;
 class Presentation;
 class Runtime;
-class Window;
 struct RuntimeOptions;
 }
 
@@ -37,7 +36,6 @@ class Application {
   bool OpenSettings();
   void CreateRuntime(const engine::RuntimeOptions& runtimeOptions);
   void OpenWindow();
-  void InstallFakeCursorHooks(engine::Window& window);
   void OpenConsole();
   bool LoadFirstScene();
   void CloseWindow();
