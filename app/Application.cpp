@@ -238,14 +238,15 @@ void Application::CloseWindow() {
   _presentation.reset();  // the window goes before the runtime it is hooked into
 }
 
-int Application::Run() {
+std::optional<int> Application::Start() {
   std::string loopError;
   std::optional<FrameLoop> loop = FrameLoop::Prepare(_options, &loopError);
   if (!loop) {
     std::fprintf(stderr, "boxwind: %s\n", loopError.c_str());
     return static_cast<int>(ExitCode::Usage);
   }
-  _options.scene = loop->Scene();
+  _loop = std::make_unique<FrameLoop>(std::move(*loop));
+  _options.scene = _loop->Scene();
   OpenDataDirectory();
   engine::Device::SetAppInfo(BW_VERSION, BW_BUNDLE_ID);
   TarvoLog::TavLog::SetIsDebugModeOn(_options.debugLog);
@@ -255,7 +256,7 @@ int Application::Run() {
   WarnAboutAShortSecretKey();
   if (!OpenSettings()) return ShutDown(ExitCode::SaveUnusable);
 
-  CreateRuntime(loop->RuntimeOptions());
+  CreateRuntime(_loop->RuntimeOptions());
   TarvoFacebook::TavFacebookController::Start();
   RegisterComponents();
   OpenWindow();
@@ -264,8 +265,18 @@ int Application::Run() {
   // hide the error from whoever started it.
   if (!LoadFirstScene()) return ShutDown(ExitCode::FirstSceneFailed);
   engine::log::Info(fmt::format("Boxwind {} started", BW_VERSION));
-  const bool recorded = loop->Run(*_runtime);  // runs the quit path before it returns
+  return std::nullopt;
+}
+
+int Application::Run() {
+  if (const std::optional<int> failed = Start()) return *failed;
+  const bool recorded = _loop->Run(*_runtime);  // runs the quit path before it returns
   return ShutDown(recorded ? ExitCode::Done : ExitCode::RecordingUnwritten);
+}
+
+int Application::Stop() {
+  _runtime->RunQuitPath();
+  return ShutDown(ExitCode::Done);
 }
 
 int Application::ShutDown(ExitCode code) {

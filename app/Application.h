@@ -6,6 +6,7 @@
 // frame loop; on quit (window closed, --quit-after, SIGINT/SIGTERM): the quit path of every
 // component, a last save of the settings store, teardown.
 #include <memory>
+#include <optional>
 
 #include "app/CommandLine.h"
 
@@ -18,6 +19,8 @@ struct RuntimeOptions;
 
 namespace app {
 
+class FrameLoop;
+
 // The process's exit status, as the usage text lists it.
 enum class ExitCode : int { Done = 0, FirstSceneFailed = 1, Usage = 2, SaveUnusable = 3, RecordingUnwritten = 4 };
 
@@ -29,7 +32,16 @@ class Application {
  public:
   explicit Application(Options options);
   ~Application();
+  // Start(), the frames and the quit path; the exit status.
   int Run();
+
+  // Everything before the first frame; the exit status when the game cannot start (it is then
+  // shut down already). With Stop() instead of Run(), tests look at a started game.
+  std::optional<int> Start();
+  // Ends a started game without running its frames: the quit path, then the shut-down of Run().
+  int Stop();
+  // Whether the debug console can be drawn (a window and Dear ImGui); the registry works without.
+  bool HasConsoleWindow() const { return _overlay != nullptr; }
 
  private:
   void OpenDataDirectory();
@@ -42,6 +54,7 @@ class Application {
   int ShutDown(ExitCode code);
 
   Options _options;
+  std::unique_ptr<FrameLoop> _loop;
   std::unique_ptr<engine::Runtime> _runtime;
   std::unique_ptr<engine::Presentation> _presentation;  // none when headless
   std::unique_ptr<engine::DebugOverlay> _overlay;       // the drawn debug console; none when headless
