@@ -55,11 +55,15 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  // A given entry replaces an inherited one of the same name: with both present, getenv would
+  // see the inherited one first (ASAN_OPTIONS from the test run, say).
+  std::vector<std::string_view> dropped(launch.unset.begin(), launch.unset.end());
+  for (const std::string& entry : launch.env) dropped.push_back(std::string_view(entry).substr(0, entry.find('=')));
   std::vector<std::string> environment;
   for (char** e = environ; *e != nullptr; ++e) {
     const std::string_view entry(*e);
     const std::string_view name = entry.substr(0, entry.find('='));
-    if (std::find(launch.unset.begin(), launch.unset.end(), name) == launch.unset.end()) environment.emplace_back(entry);
+    if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) environment.emplace_back(entry);
   }
   environment.insert(environment.end(), launch.env.begin(), launch.env.end());
   std::vector<char*> envp;

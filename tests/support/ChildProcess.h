@@ -15,7 +15,7 @@ class ChildProcess {
  public:
   // How the child starts, beyond its program and arguments.
   struct Launch {
-    std::vector<std::string> env{};   // "NAME=value" entries added to the inherited environment
+    std::vector<std::string> env{};   // "NAME=value" entries; each replaces an inherited NAME
     bool outputToClosedPipe = false;  // stdout and stderr go to a pipe nobody reads (writes fail)
     bool terminationBlocked = false;  // SIGINT and SIGTERM start blocked, so one sent at once waits
     std::vector<std::string> unset{}; // names taken out of the inherited environment
@@ -24,7 +24,7 @@ class ChildProcess {
     std::vector<int> descriptors{};
   };
 
-  // Starts program with args; env entries ("NAME=value") are added to the inherited environment.
+  // Starts program with args; env entries ("NAME=value") replace inherited ones of the same name.
   ChildProcess(const std::string& program, const std::vector<std::string>& args,
                const std::vector<std::string>& env = {});
   ChildProcess(const std::string& program, const std::vector<std::string>& args, const Launch& launch);
