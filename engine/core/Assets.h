@@ -17,16 +17,10 @@
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace engine {
 
 class GameObject;
-
-struct Template {
-  std::string file;       // full path, for messages
-  nlohmann::json root;
-};
+struct Template;  // engine/core/Template.h
 
 namespace Assets {
 

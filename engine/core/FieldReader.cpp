@@ -1,6 +1,7 @@
 #include "engine/core/FieldReader.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/Transform.h"
 
@@ -38,6 +39,8 @@ const nlohmann::json* FieldReader::Take(std::string_view name) {
   return &*it;
 }
 
+bool FieldReader::Has(std::string_view name) const { return _object.contains(name); }
+
 void FieldReader::Ref(std::string_view name, engine::Ref<GameObject>& out) {
   const nlohmann::json* value = Take(name);
   if (value == nullptr) return;
@@ -60,6 +63,42 @@ void FieldReader::CheckAllRead(const std::unordered_set<std::string>& ignored) c
     if (_read.count(it.key()) == 0 && ignored.count(it.key()) == 0)
       throw AssetError(_file, PointerOf(it.key()), "unknown field");
   }
+}
+
+bool FieldReader::ReadBool(const nlohmann::json& v, const std::string& field) const {
+  Expect(v.is_boolean(), field, "expected true or false");
+  return v.get<bool>();
+}
+
+std::int64_t FieldReader::ReadInteger(const nlohmann::json& v, const std::string& field) const {
+  Expect(v.is_number_integer(), field, "expected an integer");
+  return v.get<std::int64_t>();
+}
+
+float FieldReader::ReadFloat(const nlohmann::json& v, const std::string& field) const {
+  Expect(v.is_number(), field, "expected a number");
+  return v.get<float>();
+}
+
+double FieldReader::ReadDouble(const nlohmann::json& v, const std::string& field) const {
+  Expect(v.is_number(), field, "expected a number");
+  return v.get<double>();
+}
+
+std::string FieldReader::ReadString(const nlohmann::json& v, const std::string& field) const {
+  Expect(v.is_string(), field, "expected a string");
+  return v.get<std::string>();
+}
+
+std::size_t FieldReader::ArraySize(const nlohmann::json& v, const std::string& field, const char* message) const {
+  Expect(v.is_array(), field, message);
+  return v.size();
+}
+
+const nlohmann::json& FieldReader::Element(const nlohmann::json& array, std::size_t i) { return array[i]; }
+
+void FieldReader::ExpectObject(const nlohmann::json& v, const std::string& field) const {
+  Expect(v.is_object(), field, "expected an object");
 }
 
 void FieldReader::ReadVector(const nlohmann::json& v, float* out, int n, const std::string& field) const {

@@ -23,7 +23,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -87,11 +87,11 @@ class FieldReader {
   void RefList(std::string_view name, std::vector<engine::Ref<T>>& out) {
     const nlohmann::json* value = Take(name);
     if (value == nullptr) return;
-    if (!value->is_array()) throw AssetError(_file, PointerOf(name), "expected an array of \"@id\" references");
-    out.assign(value->size(), nullptr);
-    for (std::size_t i = 0; i < value->size(); ++i) {
+    const std::size_t size = ArraySize(*value, PointerOf(name), "expected an array of \"@id\" references");
+    out.assign(size, nullptr);
+    for (std::size_t i = 0; i < size; ++i) {
       const std::string field = PointerOf(name) + "/" + std::to_string(i);
-      DeferRef((*value)[i], field, [&out, i, file = _file, field](GameObject& target) {
+      DeferRef(Element(*value, i), field, [&out, i, file = _file, field](GameObject& target) {
         if constexpr (std::is_same_v<T, GameObject>) {
           out[i] = &target;
         } else {
@@ -103,7 +103,7 @@ class FieldReader {
     }
   }
 
-  bool Has(std::string_view name) const { return _object.contains(name); }
+  bool Has(std::string_view name) const;
   // The raw value for custom formats (marked as read); nullptr when absent.
   const nlohmann::json* Raw(std::string_view name) { return Take(name); }
   [[noreturn]] void Fail(std::string_view name, const std::string& message) const;
@@ -116,39 +116,37 @@ class FieldReader {
   std::string PointerOf(std::string_view name) const { return _pointer + "/" + std::string(name); }
   void DeferRef(const nlohmann::json& value, const std::string& field, std::function<void(GameObject&)> assign);
 
+  // The template only picks the reader; the readers that look into the JSON value live in the
+  // .cpp, so this header needs nlohmann's declarations alone, not the whole library.
   template <class T>
   void ReadValue(const nlohmann::json& v, T& out, const std::string& field) {
     if constexpr (std::is_same_v<T, bool>) {
-      Expect(v.is_boolean(), field, "expected true or false");
-      out = v.get<bool>();
+      out = ReadBool(v, field);
     } else if constexpr (std::is_enum_v<T>) {
-      Expect(v.is_number_integer(), field, "expected an integer");
-      out = static_cast<T>(v.get<std::int64_t>());
+      out = static_cast<T>(ReadInteger(v, field));
     } else if constexpr (std::is_integral_v<T>) {
-      Expect(v.is_number_integer(), field, "expected an integer");
-      const auto n = v.get<std::int64_t>();
+      const std::int64_t n = ReadInteger(v, field);
       Expect(n >= static_cast<std::int64_t>(std::numeric_limits<T>::min()) &&
                  (n < 0 || static_cast<std::uint64_t>(n) <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())),
              field, "integer out of range");
       out = static_cast<T>(n);
+    } else if constexpr (std::is_same_v<T, float>) {
+      out = ReadFloat(v, field);
     } else if constexpr (std::is_floating_point_v<T>) {
-      Expect(v.is_number(), field, "expected a number");
-      out = v.get<T>();
+      out = static_cast<T>(ReadDouble(v, field));
     } else if constexpr (std::is_same_v<T, std::string>) {
-      Expect(v.is_string(), field, "expected a string");
-      out = v.get<std::string>();
+      out = ReadString(v, field);
     } else if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> || std::is_same_v<T, glm::vec4>) {
       ReadVector(v, &out[0], T::length(), field);
     } else if constexpr (std::is_same_v<T, glm::quat>) {
       out = ReadRotation(v, field);
     } else if constexpr (IsVector<T>::value) {
-      Expect(v.is_array(), field, "expected an array");
       out.clear();
-      out.resize(v.size());
-      for (std::size_t i = 0; i < v.size(); ++i) ReadValue(v[i], out[i], field + "/" + std::to_string(i));
+      out.resize(ArraySize(v, field, "expected an array"));
+      for (std::size_t i = 0; i < out.size(); ++i) ReadValue(Element(v, i), out[i], field + "/" + std::to_string(i));
     } else {
       // A plain struct with its own ReadFields(FieldReader&).
-      Expect(v.is_object(), field, "expected an object");
+      ExpectObject(v, field);
       FieldReader nested(v, _file, field, _resolver);
       out.ReadFields(nested);
       nested.CheckAllRead({});
@@ -158,6 +156,14 @@ class FieldReader {
   void Expect(bool ok, const std::string& field, const char* message) const {
     if (!ok) throw AssetError(_file, field, message);
   }
+  bool ReadBool(const nlohmann::json& v, const std::string& field) const;
+  std::int64_t ReadInteger(const nlohmann::json& v, const std::string& field) const;
+  float ReadFloat(const nlohmann::json& v, const std::string& field) const;
+  double ReadDouble(const nlohmann::json& v, const std::string& field) const;
+  std::string ReadString(const nlohmann::json& v, const std::string& field) const;
+  std::size_t ArraySize(const nlohmann::json& v, const std::string& field, const char* message) const;
+  static const nlohmann::json& Element(const nlohmann::json& array, std::size_t i);
+  void ExpectObject(const nlohmann::json& v, const std::string& field) const;
   void ReadVector(const nlohmann::json& v, float* out, int n, const std::string& field) const;
   glm::quat ReadRotation(const nlohmann::json& v, const std::string& field) const;
 

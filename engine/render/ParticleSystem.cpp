@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/FieldReader.h"
 #include "engine/core/GameObject.h"

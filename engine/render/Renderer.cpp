@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/detail/ActiveSet.h"

@@ -1,5 +1,7 @@
 #include "engine/render/Skybox.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"

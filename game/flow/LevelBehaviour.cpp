@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/FieldReader.h"
 #include "engine/core/Log.h"
 #include "engine/render/Material.h"

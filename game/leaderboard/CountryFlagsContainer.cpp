@@ -5,6 +5,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/FieldReader.h"
+#include "engine/core/Template.h"
 #include "game/leaderboard/LeaderboardRandom.h"
 
 namespace Game::Scripts::Models::Leaderboards {

@@ -15,6 +15,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "game/room/BoxBehaviour.h"
 #include "game/room/ItemBehaviour.h"
 

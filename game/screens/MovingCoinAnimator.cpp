@@ -1,5 +1,7 @@
 #include "game/screens/MovingCoinAnimator.h"
 
+#include <utility>
+
 #include "engine/core/FieldReader.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"

@@ -6,6 +6,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "engine/ui/UiComponents.h"
 #include "navigation/BlackenManager.h"
 #include "navigation/Nav.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Template.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/Template.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "tests/engine/render/SceneFixture.h"
 

@@ -1,6 +1,7 @@
 #include "engine/render/Rig.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Assets.h"
+#include "engine/core/Template.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"

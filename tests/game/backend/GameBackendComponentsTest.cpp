@@ -7,6 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Template.h"
 #include "game/backend/GameBackendComponents.h"
 #include "game/backend/TavGmController.h"
 #include "tests/support/backend/ControllerTestSupport.h"

@@ -15,6 +15,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "engine/render/PointerInput.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"

@@ -11,6 +11,7 @@
 #include "engine/core/Assets.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/platform/SettingsStore.h"
 #include "engine/ui/Canvas.h"
