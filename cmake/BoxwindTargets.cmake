@@ -10,6 +10,13 @@ include(BoxwindPackage)
 add_library(bw_settings INTERFACE)
 target_compile_options(bw_settings INTERFACE -Wall -Wextra -Wpedantic -Wnon-virtual-dtor
   $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)  # clang 14 does not know the =local form
+# Each of these found next to nothing when it joined, so it costs nothing to keep: a hidden
+# virtual overload, a C cast that may reinterpret or drop const, a stray semicolon, a case that
+# runs into the next without [[fallthrough]], an implicit conversion that may change a value.
+# clang's -Wconversion also takes in signedness, which g++'s leaves out; the two agree without it.
+target_compile_options(bw_settings INTERFACE
+  -Woverloaded-virtual -Wold-style-cast -Wcast-qual -Wextra-semi -Wimplicit-fallthrough -Wconversion
+  $<$<CXX_COMPILER_ID:Clang>:-Wno-sign-conversion>)
 if(BW_WEB)
   # EM_ASM blocks name their arguments $0, $1, ..., which -Wpedantic flags.
   target_compile_options(bw_settings INTERFACE -Wno-dollar-in-identifier-extension)

@@ -73,7 +73,7 @@ TweenHandle Euler(Transform& transform, glm::vec3 degrees, float duration, Rotat
 // The path of a punch: out along `punch`, then swings that shrink evenly to nothing, each going
 // past the start by `elasticity` of its size, all of equal length.
 void BuildPunch(TweenRunner::State& s, glm::vec3 punch, float duration, int vibrato, float elasticity) {
-  const int swings = std::max(2, static_cast<int>(std::lround(std::max(0, vibrato) * duration)));
+  const int swings = std::max(2, static_cast<int>(std::lround(static_cast<float>(std::max(0, vibrato)) * duration)));
   elasticity = std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f;
   s.waypoints.resize(static_cast<std::size_t>(swings));
   s.segmentEnds.resize(static_cast<std::size_t>(swings));

@@ -116,10 +116,10 @@ bool Autoplayer::PlayRoom() {
   HandController* hand = runtime.FindObjectOfType<HandController>();
   engine::Camera* camera = engine::Camera::Main();
   if (hand == nullptr || !hand->IsActive() || camera == nullptr) return false;
-  const glm::vec2 centre(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f);
+  const glm::vec2 centre(static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f);
   if (hand->IsCut()) {
     // Cutting: short downward strokes across the tape, until it gives.
-    const float stroke = engine::Screen::Height() * 0.12f;
+    const float stroke = static_cast<float>(engine::Screen::Height()) * 0.12f;
     _finger.Drag(centre + glm::vec2(0, stroke), centre - glm::vec2(0, stroke), 0.2f);
     return true;
   }
@@ -132,7 +132,7 @@ bool Autoplayer::PlayRoom() {
   const auto boxes = runtime.FindObjectsOfType<BoxBehaviour>();
   if (std::none_of(boxes.begin(), boxes.end(), [](BoxBehaviour* box) { return !box->IsOpen(); })) return false;
   // A box is left but none is in view: look around, the way a player drags the view.
-  const float swing = engine::Screen::Width() * (engine::Random::Value("autoplay") < 0.5f ? 0.25f : -0.25f);
+  const float swing = static_cast<float>(engine::Screen::Width()) * (engine::Random::Value("autoplay") < 0.5f ? 0.25f : -0.25f);
   _finger.Drag(centre, centre + glm::vec2(swing, 0), 0.4f);
   return true;
 }
@@ -169,7 +169,7 @@ bool Autoplayer::PlayRun() {
   SplineMovementController* movement = runtime.FindObjectOfType<SplineMovementController>();
   RunnerPlayerBehaviour* runner = runtime.FindObjectOfType<RunnerPlayerBehaviour>();
   if (movement == nullptr || runner == nullptr || !movement->IsActiveAndEnabled() || movement->Follower() == nullptr) return false;
-  const glm::vec2 centre(engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.4f);
+  const glm::vec2 centre(static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.4f);
   if (movement->Follower()->Speed() <= 0.0f) {  // waiting for the first touch
     Tap(centre);
     return true;

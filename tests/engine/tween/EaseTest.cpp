@@ -50,7 +50,7 @@ TEST(Ease, ValuesAtChosenTimes) {
 TEST(Ease, OvershootSetsHowFarBackCurvesGoPastTheEnd) {
   auto peak = [](float overshoot) {
     float highest = 0;
-    for (int i = 0; i <= 1000; ++i) highest = std::max(highest, EvaluateEase(Ease::OutBack, i / 1000.0f, overshoot));
+    for (int i = 0; i <= 1000; ++i) highest = std::max(highest, EvaluateEase(Ease::OutBack, static_cast<float>(i) / 1000.0f, overshoot));
     return highest;
   };
   EXPECT_NEAR(peak(1.70158f), 1.1f, 2e-3f);  // the customary 10 %

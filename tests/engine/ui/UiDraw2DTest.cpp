@@ -64,7 +64,7 @@ TEST_F(UiDraw2DTest, MaskedGraphicsShareOneClippedBatch) {
   engine::GameObject& canvas = MakeCanvas("canvas").GetGameObject();
   engine::GameObject& area = MakeElement("area", canvas, {100, 100}, {200, 200}, false);
   area.AddComponent<engine::RectMask2D>();
-  for (int i = 0; i < 3; ++i) MakeElement("row", area, {0, i * 80.0f}, {200, 60}, false).AddComponent<engine::Image>();
+  for (int i = 0; i < 3; ++i) MakeElement("row", area, {0, static_cast<float>(i) * 80.0f}, {200, 60}, false).AddComponent<engine::Image>();
   engine::GameObject& lifted = MakeElement("lifted", area, {0, 0}, {200, 60}, false);
   lifted.AddComponent<engine::Image>().SetMaskable(false);
   const auto& list = Frame();
