@@ -30,10 +30,8 @@ nlohmann::json ToJson(const std::optional<AnalyticsParameters>& parameters) {
   for (const auto& [key, value] : *parameters)
     std::visit(
         [&, &name = key](const auto& v) {
-          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>)
-            object[name] = nullptr;
-          else
-            object[name] = v;
+          if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::monostate>) object[name] = nullptr;
+          else object[name] = v;
         },
         value);
   return object;

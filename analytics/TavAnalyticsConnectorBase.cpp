@@ -20,11 +20,10 @@ const TarvoLog::TavLog& TavAnalyticsConnectorBase::Log() {
 
 void TavAnalyticsConnectorBase::InitializeConnector() {
   Log().Debug(fmt::format("Connector for {0} initializing.", ConnectorName()));
-  _reportSent = engine::Connect(TavAnalyticsController::ReportSent(),
-                                [this](const std::string& eventName, std::optional<float> valueToSum,
-                                       const std::optional<AnalyticsParameters>& parameters) {
-                                  Report(eventName, valueToSum, parameters);
-                                });
+  _reportSent = engine::Connect(
+      TavAnalyticsController::ReportSent(),
+      [this](const std::string& eventName, std::optional<float> valueToSum,
+             const std::optional<AnalyticsParameters>& parameters) { Report(eventName, valueToSum, parameters); });
   Log().Debug(fmt::format("{0} Connector listening...", ConnectorName()));
 }
 

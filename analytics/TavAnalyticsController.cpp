@@ -70,7 +70,9 @@ void TavAnalyticsController::ReportFirstLevelCompleted() {
   Report(FirstLevelCompletedEvent);
 }
 
-bool TavAnalyticsController::IsFirstLevelCompleted() { return engine::Settings().GetInt(FirstLevelCompletedKey, 0) == 1; }
+bool TavAnalyticsController::IsFirstLevelCompleted() {
+  return engine::Settings().GetInt(FirstLevelCompletedKey, 0) == 1;
+}
 
 // Written through at once: a crash right after must not report the level a second time.
 void TavAnalyticsController::SetFirstLevelCompleted() {

@@ -121,9 +121,10 @@ void WarnAboutAShortSecretKey() {
   using TarvoGM::TavGmBackendSettings;
   const std::size_t length = TavGmBackendSettings::Current().SecretKey.size();
   if (length >= TavGmBackendSettings::RecommendedSecretLength) return;
-  engine::log::Warning(fmt::format("The backend secret key has {0} characters, fewer than the recommended {1}; set a "
-                                   "longer one in backend/gm-config.json or BOXWIND_GM_SECRET",
-                                   length, TavGmBackendSettings::RecommendedSecretLength));
+  engine::log::Warning(
+      fmt::format("The backend secret key has {0} characters, fewer than the recommended {1}; set a "
+                  "longer one in backend/gm-config.json or BOXWIND_GM_SECRET",
+                  length, TavGmBackendSettings::RecommendedSecretLength));
 }
 
 std::filesystem::path SettingsPath() { return engine::DataDirectory() / "settings.db"; }

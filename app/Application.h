@@ -15,7 +15,7 @@ class DebugOverlay;
 class Presentation;
 class Runtime;
 struct RuntimeOptions;
-}
+}  // namespace engine
 
 namespace app {
 

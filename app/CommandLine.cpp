@@ -69,21 +69,46 @@ std::string Usage() {
 ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   ParseResult result;
   Options& o = result.options;
-  const std::map<std::string, bool*> switches = {{"--headless", &o.headless},     {"--debug-log", &o.debugLog},
-                                                 {"--print-save", &o.printSave}, {"--help", &o.help},
-                                                 {"--console", &o.console},
-                                                 {"--version", &o.version},      {"--virtual-time", &o.virtualTime},
-                                                 {"--autoplay", &o.autoplay},    {"--frame-stats", &o.frameStats}};
+  const std::map<std::string, bool*> switches = {{"--headless", &o.headless},        {"--debug-log", &o.debugLog},
+                                                 {"--print-save", &o.printSave},     {"--help", &o.help},
+                                                 {"--console", &o.console},          {"--version", &o.version},
+                                                 {"--virtual-time", &o.virtualTime}, {"--autoplay", &o.autoplay},
+                                                 {"--frame-stats", &o.frameStats}};
   const std::map<std::string, std::function<std::string(const std::string&)>> valued = {
-      {"--data-dir", [&](const std::string& v) { o.dataDir = v; return std::string(); }},
-      {"--assets", [&](const std::string& v) { o.assetsDir = v; return std::string(); }},
-      {"--scene", [&](const std::string& v) { o.scene = v; return std::string(); }},
-      {"--screenshot", [&](const std::string& v) { o.screenshotPath = v; return std::string(); }},
-      {"--record", [&](const std::string& v) { o.recordPath = v; return std::string(); }},
-      {"--replay", [&](const std::string& v) { o.replayPath = v; return std::string(); }},
+      {"--data-dir",
+       [&](const std::string& v) {
+         o.dataDir = v;
+         return std::string();
+       }},
+      {"--assets",
+       [&](const std::string& v) {
+         o.assetsDir = v;
+         return std::string();
+       }},
+      {"--scene",
+       [&](const std::string& v) {
+         o.scene = v;
+         return std::string();
+       }},
+      {"--screenshot",
+       [&](const std::string& v) {
+         o.screenshotPath = v;
+         return std::string();
+       }},
+      {"--record",
+       [&](const std::string& v) {
+         o.recordPath = v;
+         return std::string();
+       }},
+      {"--replay",
+       [&](const std::string& v) {
+         o.replayPath = v;
+         return std::string();
+       }},
       {"--seed",
        [&](const std::string& v) {
-         return ParseSeed(v, o.seed) ? std::string() : fmt::format("--seed: \"{}\" is not a number from 0 to 4294967295", v);
+         return ParseSeed(v, o.seed) ? std::string()
+                                     : fmt::format("--seed: \"{}\" is not a number from 0 to 4294967295", v);
        }},
       {"--quit-after",
        [&](const std::string& v) {
@@ -95,7 +120,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
          // The requests carry the game's secret key: plain http only to a backend on this machine.
          if (!TarvoGM::TavGmBackendSettings::IsValidTrackerUrl(v))
            return fmt::format(
-               "--backend-url: \"{}\" must be an https URL ending with /tracker (plain http only to a loopback host)", v);
+               "--backend-url: \"{}\" must be an https URL ending with /tracker (plain http only to a loopback host)",
+               v);
          o.backendUrl = v;
          return std::string();
        }},

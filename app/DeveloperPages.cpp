@@ -32,7 +32,8 @@ std::string RemoteSettingsText() {
   const auto& settings = TarvoGM::RemoteSettings::TavGmRemoteSettings::RemoteSettings();
   if (!settings.is_object() || settings.empty()) return "none received yet\n";
   std::string text;
-  for (const auto& [key, value] : settings.items()) text += fmt::format("{} = {}\n", key, TarvoGM::TavGmJson::ValueText(value));
+  for (const auto& [key, value] : settings.items())
+    text += fmt::format("{} = {}\n", key, TarvoGM::TavGmJson::ValueText(value));
   return text;
 }
 
@@ -49,7 +50,8 @@ std::string StatValueText(const VelStats::BaseStat& stat) {
 std::string StatStoreText() {
   std::string text;
   for (const auto& entry : Game::Scripts::PlayerData::Stats().Entries())
-    text += fmt::format("{} = {}{}\n", entry.key, StatValueText(*entry.stat), entry.stat->IsDirty() ? "  (not saved yet)" : "");
+    text += fmt::format("{} = {}{}\n", entry.key, StatValueText(*entry.stat),
+                        entry.stat->IsDirty() ? "  (not saved yet)" : "");
   return text;
 }
 

@@ -5,7 +5,7 @@
 namespace engine {
 class DebugConsole;
 class Runtime;
-}
+}  // namespace engine
 
 namespace app {
 

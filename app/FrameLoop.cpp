@@ -38,8 +38,8 @@ bool FrameLoop::Run(engine::Runtime& runtime) {
   // the machine's speed, or a replay could not repeat the run.
   engine::net::HttpClient::Shared().SetSettleEachFrame(runtime.Options().clock == engine::ClockMode::Virtual);
   if (_replay) {
-    engine::log::Info(fmt::format("Replaying {} ({} frames, seed {})", _options.replayPath, _replay->endFrame,
-                                  _replay->seed));
+    engine::log::Info(
+        fmt::format("Replaying {} ({} frames, seed {})", _options.replayPath, _replay->endFrame, _replay->seed));
     engine::InputReplayer replayer(runtime, *_replay);
     replayer.Run();
     return true;

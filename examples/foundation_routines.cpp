@@ -42,10 +42,11 @@ int main() {
     delayed = true;
     std::printf("one second later\n");
   });
-  CoroutineController::DoAfterCondition([&] { return ticks >= 2; }, [&] {
-    conditionMet = true;
-    std::printf("two ticks seen\n");
-  });
+  CoroutineController::DoAfterCondition([&] { return ticks >= 2; },
+                                        [&] {
+                                          conditionMet = true;
+                                          std::printf("two ticks seen\n");
+                                        });
 
   for (int frame = 0; frame < 60 && !(finished && delayed && conditionMet); ++frame) runtime.Step(0.1);
   const bool ok = finished && delayed && conditionMet && ticks == 3;

@@ -20,6 +20,7 @@ int main() {
   std::printf("huge > income: %s\n", huge > income ? "yes" : "no");
 
   for (std::int64_t amount : {999LL, 12'345LL, 4'500'000LL, 2'100'000'000LL, 1'500'000'000'000LL})
-    std::printf("%lld coins -> %s\n", static_cast<long long>(amount), numbers::KiloFormatter::KiloFormat(amount).c_str());
+    std::printf("%lld coins -> %s\n", static_cast<long long>(amount),
+                numbers::KiloFormatter::KiloFormat(amount).c_str());
   return numbers::KiloFormatter::KiloFormat(std::int64_t{12'345}) == "12.3K" ? 0 : 1;
 }

@@ -34,7 +34,8 @@ void BlackenManager::ReadFields(engine::FieldReader& fields) {
 }
 
 void BlackenManager::SetReferences(engine::GameObject* popupRoot, engine::GameObject* overlayRoot,
-                                   engine::GameObject* background, std::vector<NonBlockedObjectInfo> nonBlockedObjects) {
+                                   engine::GameObject* background,
+                                   std::vector<NonBlockedObjectInfo> nonBlockedObjects) {
   _popupRoot = popupRoot;
   _overlayRoot = overlayRoot;
   _background = background;
@@ -48,7 +49,8 @@ void BlackenManager::Awake() {
   _authoredContentTypes.clear();
   for (auto& info : _nonBlockedObjects)
     if (info.Object) info.OriginalParent = info.Object->Parent();
-  if (engine::GameObject* background = _background.Get()) _backgroundImage = background->GetComponent<engine::Graphic>();
+  if (engine::GameObject* background = _background.Get())
+    _backgroundImage = background->GetComponent<engine::Graphic>();
   if (engine::Graphic* image = _backgroundImage.Get()) {
     _initialAlpha = image->Alpha();
   } else {
@@ -68,13 +70,22 @@ void BlackenManager::Subscribe() {
   PopupManager* popups = Nav::Popup();
   if (overlays == nullptr || popups == nullptr) return;
   engine::Ref<BlackenManager> self(this);
-  auto add = [this](engine::Component& owner, engine::Event<std::string>& event, std::function<void(std::string)> handler) {
+  auto add = [this](engine::Component& owner, engine::Event<std::string>& event,
+                    std::function<void(std::string)> handler) {
     _subscriptions.push_back(Subscription{&owner, &event, event.Subscribe(std::move(handler))});
   };
-  add(*overlays, overlays->Opening(), [self](const std::string& type) { if (self) self->OnOverlayOpening(type); });
-  add(*overlays, overlays->Closed(), [self](const std::string&) { if (self) self->OnOverlayClosed(); });
-  add(*popups, popups->Opening(), [self](const std::string& type) { if (self) self->OnPopupOpening(type); });
-  add(*popups, popups->Closed(), [self](const std::string&) { if (self) self->OnPopupClosed(); });
+  add(*overlays, overlays->Opening(), [self](const std::string& type) {
+    if (self) self->OnOverlayOpening(type);
+  });
+  add(*overlays, overlays->Closed(), [self](const std::string&) {
+    if (self) self->OnOverlayClosed();
+  });
+  add(*popups, popups->Opening(), [self](const std::string& type) {
+    if (self) self->OnPopupOpening(type);
+  });
+  add(*popups, popups->Closed(), [self](const std::string&) {
+    if (self) self->OnPopupClosed();
+  });
   _popupManager = popups;
   _allPopupsClosed = popups->AllPopupsClosed().Subscribe([self] {
     if (self) self->OnAllPopupsClosed();
@@ -128,7 +139,8 @@ void BlackenManager::OnOverlayOpening(const std::string& contentType) {
 }
 
 void BlackenManager::OnPopupOpening(const std::string& contentType) {
-  if (const PopupManager* popups = Nav::Popup(); popups != nullptr && Holds(popups->PopupsWithTransparentBackground, contentType))
+  if (const PopupManager* popups = Nav::Popup();
+      popups != nullptr && Holds(popups->PopupsWithTransparentBackground, contentType))
     SetAlpha(0.0f);
   HandleElementElevation({contentType, ""});
   if (!ActiveOverlayType().empty()) return;  // the background stays behind the overlay

@@ -6,7 +6,8 @@ namespace TarvoNavigation {
 
 Models::OverlayView* OverlayManager::Open(const std::string& contentType) {
   if (Models::ContentBase* active = ActiveView()) {
-    _log.Error(fmt::format("Can NOT open {0} overlay because {1} is ALREADY active!", contentType, active->ContentType));
+    _log.Error(
+        fmt::format("Can NOT open {0} overlay because {1} is ALREADY active!", contentType, active->ContentType));
     return nullptr;
   }
   return Open(std::make_shared<Models::OverlayParams>(contentType, false, true, true));

@@ -98,7 +98,8 @@ void PopupManager::WaitForNextPanel() {
   engine::Ref<PopupManager> self(this);
   _nextPanelOpening = panels->Opening().Subscribe([self](const std::string&) {
     if (!self) return;
-    if (Models::ContentManagerBase* manager = self->_panelManager.Get()) manager->Opening().Unsubscribe(self->_nextPanelOpening);
+    if (Models::ContentManagerBase* manager = self->_panelManager.Get())
+      manager->Opening().Unsubscribe(self->_nextPanelOpening);
     self->_nextPanelOpening = 0;
     self->StartListRoutine(false);
   });

@@ -58,14 +58,17 @@ class PopupManager : public Models::ContentManagerBase {
   PanelBlackListDictionary PanelBlackList;
   ListContainer NoDuplicates;
 
-  ViewInfo CreateOpenInfo(Models::PopupParamsPtr parameters) const { return ViewInfo{std::move(parameters), false, {}}; }
+  ViewInfo CreateOpenInfo(Models::PopupParamsPtr parameters) const {
+    return ViewInfo{std::move(parameters), false, {}};
+  }
   ViewInfo CreateRestoreInfo(const std::string& contentType, std::any restoreArgs);
 
   void Register(const std::string& contentType, Models::NavigationType navigationType = Models::NavigationType::Queue);
   void Register(Models::PopupParamsPtr params);
   bool Restore(const std::string& contentType, std::any restoreArgs = {});
   // At once, past the wait list, the blacklist and the one-at-a-time rule.
-  Models::PopupView* Open(const std::string& contentType, Models::NavigationType navigationType = Models::NavigationType::Queue);
+  Models::PopupView* Open(const std::string& contentType,
+                          Models::NavigationType navigationType = Models::NavigationType::Queue);
   void Close(const std::string& contentType);
   void Close() override;
   void CloseNow(const std::string& contentType);

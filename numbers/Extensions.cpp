@@ -126,7 +126,8 @@ ScientificFloat ParseScientificFloat(std::string_view digits) {
 
 ScientificFloat ParseScientificFloatString(std::string_view text) {
   std::string lower(text);
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
   const std::size_t e = lower.find('e');
   if (e == std::string::npos || lower.find('e', e + 1) != std::string::npos)
     throw std::invalid_argument(Quote(text) + " is not a scientific number (one e between prefix and power)");
@@ -176,7 +177,8 @@ std::string PresentationPostFix(int power) {
   if (n < 5) return Named[n];
   // Letters in base 26, at least two: aa, ab, …, zz, baa, …
   std::string letters;
-  for (int rest = n - 5; letters.size() < 2 || rest > 0; rest /= 26) letters.insert(letters.begin(), static_cast<char>('a' + rest % 26));
+  for (int rest = n - 5; letters.size() < 2 || rest > 0; rest /= 26)
+    letters.insert(letters.begin(), static_cast<char>('a' + rest % 26));
   return letters;
 }
 

@@ -35,12 +35,9 @@ ScientificFloat Scientify(double value);
 ScientificFloat ScientifyInteger(std::int64_t value);
 ScientificFloat ScientifyInteger(std::uint64_t value);
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-ScientificFloat Scientify(T value) {
-  if constexpr (std::is_signed_v<T>)
-    return ScientifyInteger(static_cast<std::int64_t>(value));
-  else
-    return ScientifyInteger(static_cast<std::uint64_t>(value));
+requires(!std::same_as<T, bool>) ScientificFloat Scientify(T value) {
+  if constexpr (std::is_signed_v<T>) return ScientifyInteger(static_cast<std::int64_t>(value));
+  else return ScientifyInteger(static_cast<std::uint64_t>(value));
 }
 
 // ---- Parsing ---------------------------------------------------------------------------------------

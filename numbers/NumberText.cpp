@@ -88,7 +88,8 @@ std::string FormatTrimmed(double value, int maxDecimals) {
   // d.dddddddddddddde±x: the 15 significant digits and the power of the first one. It fits the
   // buffer for every finite double, so a display text needs no heap for it.
   std::array<char, 32> buffer{};
-  const auto written = fmt::format_to_n(buffer.data(), buffer.size(), "{:.{}e}", std::fabs(value), SignificantDisplayDigits - 1);
+  const auto written =
+      fmt::format_to_n(buffer.data(), buffer.size(), "{:.{}e}", std::fabs(value), SignificantDisplayDigits - 1);
   const std::string_view scientific(buffer.data(), std::min(written.size, buffer.size()));
   std::array<int, SignificantDisplayDigits + 1> digits{};  // one spare in front for a carry
   int count = 0;

@@ -40,7 +40,7 @@ class PropertyChangedEvent {
   friend class ScientificFloat;
 
   struct Slot {
-    HandlerId id;     // never 0
+    HandlerId id;  // never 0
     Handler handler;
   };
   using Snapshot = std::vector<Slot>;

@@ -106,7 +106,8 @@ inline bool NormalizeParts(float& prefix, std::int64_t& power) noexcept {
 }
 
 [[noreturn]] void ThrowUnnormalizable(float prefix) {
-  if (!std::isfinite(prefix)) throw std::invalid_argument("Prefix of a scientific expression should be a finite number!");
+  if (!std::isfinite(prefix))
+    throw std::invalid_argument("Prefix of a scientific expression should be a finite number!");
   throw std::invalid_argument("Prefix of a scientific expression should be higher than 1!");
 }
 
@@ -174,7 +175,8 @@ ScientificFloat ScientificFloat::AddInternal(float aPrefix, float bPrefix, int a
   // Callers add only across power gaps of at most MaxAddPowerGap, so both scales are in the table.
   const int m = std::min(aPower, bPower);
   const auto scale = [m](int power) {
-    return detail::FloatPowersOfTen[static_cast<std::size_t>(static_cast<std::int64_t>(power) - m - detail::MinFloatPow10)];
+    return detail::FloatPowersOfTen[static_cast<std::size_t>(static_cast<std::int64_t>(power) - m -
+                                                             detail::MinFloatPow10)];
   };
   float a = scale(aPower) * aPrefix;
   float b = scale(bPower) * bPrefix;
@@ -184,9 +186,9 @@ ScientificFloat ScientificFloat::AddInternal(float aPrefix, float bPrefix, int a
     b = ClampPrefix(b);
   }
   float sum = a + b;
-  if (!(std::fabs(sum) < LargestFloat)) {                  // NaN, or out of the float range
+  if (!(std::fabs(sum) < LargestFloat)) {                 // NaN, or out of the float range
     if (std::isnan(sum)) return ScientificFloat(sum, 0);  // throws: a NaN prefix came in
-    sum = ClampPrefix(sum);                                // two clamped prefixes can still overflow
+    sum = ClampPrefix(sum);                               // two clamped prefixes can still overflow
   }
   if (sum == 0.0f) return Zero();
   const auto [k, powerOfTen] = FloorDecadeOfFloat(sum);
@@ -197,7 +199,7 @@ ScientificFloat ScientificFloat::AddInternal(float aPrefix, float bPrefix, int a
 
 ScientificFloat ScientificFloat::MultiplyInternal(float aPrefix, float bPrefix, int aPower, int bPower) {
   const float product = aPrefix * bPrefix;
-  if (product == 0.0f) return Zero();                            // underflow of unnormalized prefixes
+  if (product == 0.0f) return Zero();                           // underflow of unnormalized prefixes
   if (std::isnan(product)) return ScientificFloat(product, 0);  // throws: a NaN prefix came in
   int k = 0;
   float prefix = ClampPrefix(product);

@@ -54,8 +54,7 @@ class ScientificFloat {
   ScientificFloat(float value);   // NOLINT(google-explicit-constructor)
   ScientificFloat(double value);  // NOLINT(google-explicit-constructor)
   template <std::integral T>
-    requires(!std::same_as<T, bool>)
-  ScientificFloat(T value)  // NOLINT(google-explicit-constructor)
+  requires(!std::same_as<T, bool>) ScientificFloat(T value)  // NOLINT(google-explicit-constructor)
       : ScientificFloat(FromInteger(value)) {}
 
   // Copies take the value only: listeners belong to an object (see PropertyChanged).
@@ -128,10 +127,8 @@ class ScientificFloat {
 
   template <std::integral T>
   static ScientificFloat FromInteger(T value) {
-    if constexpr (std::is_signed_v<T>)
-      return FromInt64(static_cast<std::int64_t>(value));
-    else
-      return FromUInt64(static_cast<std::uint64_t>(value));
+    if constexpr (std::is_signed_v<T>) return FromInt64(static_cast<std::int64_t>(value));
+    else return FromUInt64(static_cast<std::uint64_t>(value));
   }
   static ScientificFloat FromInt64(std::int64_t value);
   static ScientificFloat FromUInt64(std::uint64_t value);
@@ -145,8 +142,8 @@ class ScientificFloat {
     if (const PropertyChangedEvent* event = _propertyChanged.load(std::memory_order_acquire)) event->Raise();
   }
 
-  float _prefix = 0.0f;                   // mantissa
-  int _power = 0;                         // decimal exponent
+  float _prefix = 0.0f;                                          // mantissa
+  int _power = 0;                                                // decimal exponent
   std::atomic<PropertyChangedEvent*> _propertyChanged{nullptr};  // owned; null until first asked for
 };
 

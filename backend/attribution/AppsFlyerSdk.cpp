@@ -33,7 +33,9 @@ void AppsFlyerSdk::SetCustomerUserId(std::string_view id) {
   Record("SetCustomerUserId(" + _customerUserId + ")");
 }
 
-void AppsFlyerSdk::SetCollectAndroidId(bool collect) { Record(std::string("SetCollectAndroidId(") + TrueFalse(collect) + ")"); }
+void AppsFlyerSdk::SetCollectAndroidId(bool collect) {
+  Record(std::string("SetCollectAndroidId(") + TrueFalse(collect) + ")");
+}
 
 // The developer key is a credential of the game's account: it is kept, never written to the log.
 void AppsFlyerSdk::InitSdk(std::string_view devKey, std::string_view appId, IAppsFlyerConversionData* listener) {

@@ -61,9 +61,9 @@ void TavGMAppsFlyerController::Start() {
                                                   [this](auto status) { OnAuthorizationStatusChanged(status); });
   }
   // Raised only where a platform prompt exists; nothing else to ask first.
-  _nativeUiAuthorizationInitiated =
-      engine::Connect(TavGmIDFAController::IDFANativeUiAuthorizationInitiated(),
-                      [this](bool atStart, bool isInitial, int count) { OnNativeUiAuthorizationInitiated(atStart, isInitial, count); });
+  _nativeUiAuthorizationInitiated = engine::Connect(
+      TavGmIDFAController::IDFANativeUiAuthorizationInitiated(),
+      [this](bool atStart, bool isInitial, int count) { OnNativeUiAuthorizationInitiated(atStart, isInitial, count); });
 
   AppsFlyerSdk& sdk = AppsFlyerSdk::Shared();
   sdk.SetIsDebug(false);
@@ -186,9 +186,10 @@ void TavGMAppsFlyerController::ReportAuthorization(std::string decision) const {
     if (self == nullptr || config == nullptr) return;
     const std::string abTestId = std::to_string(config->AbTestId());
     const std::string abTestGroup = std::to_string(config->AbTestGroup());
-    Log().Debug(fmt::format("ATTNativeOverlay event Reported!\nAbTestId: {0}\nAbTestGroup: {1}\nResult: {2}\nAtStart: "
-                            "{3}\nIsInitial: {4}\nCount: {5}",
-                            abTestId, abTestGroup, decision, atStart, isInitial, count));
+    Log().Debug(
+        fmt::format("ATTNativeOverlay event Reported!\nAbTestId: {0}\nAbTestGroup: {1}\nResult: {2}\nAtStart: "
+                    "{3}\nIsInitial: {4}\nCount: {5}",
+                    abTestId, abTestGroup, decision, atStart, isInitial, count));
     self->Report("ATTNativeOverlay", {{"AbTestId", abTestId},
                                       {"AbTestGroup", abTestGroup},
                                       {"Result", decision},

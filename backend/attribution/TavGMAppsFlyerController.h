@@ -31,11 +31,13 @@ class TavGMAppsFlyerController final : public TarvoUtils::SingletonBehaviour<Tav
  public:
   // Conversion-data fields that are not stored: volatile click details and the SDK's own flags.
   static constexpr std::array<std::string_view, 19> ExcludedFields = {
-      "click_time",      "is_branded_link", "ts",         "agency",
-      "http_referrer",   "af_cpi",          "cost_cents_USD", "is_universal_link",
-      "install_time",    "iscache",         "af_click_lookback", "af_r",
-      "clickid",         "is_first_launch", "redirect_response_data", "orig_cost",
-      "match_type",      "retargeting_conversion_type", "af_message"};
+      "click_time",     "is_branded_link",   "ts",
+      "agency",         "http_referrer",     "af_cpi",
+      "cost_cents_USD", "is_universal_link", "install_time",
+      "iscache",        "af_click_lookback", "af_r",
+      "clickid",        "is_first_launch",   "redirect_response_data",
+      "orig_cost",      "match_type",        "retargeting_conversion_type",
+      "af_message"};
 
   // (the service reported an attribution status)
   static engine::Sink<bool> DeeplinkCheckCompleted();

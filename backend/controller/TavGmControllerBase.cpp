@@ -98,7 +98,8 @@ void TavGmControllerBase::SetIsInitialized(bool value) {
 }
 
 void TavGmControllerBase::DoAfterInitialized(std::function<void()> action) {
-  engine::DoWhenReady(Initialized(), [] { return IsInitialized(); }, std::move(action));
+  engine::DoWhenReady(
+      Initialized(), [] { return IsInitialized(); }, std::move(action));
 }
 
 bool TavGmControllerBase::IsCustomBuildNumberUsageForced() {
@@ -117,9 +118,7 @@ void TavGmControllerBase::SetCustomBuildNumber(float value) {
   engine::Settings().Save();
 }
 
-void TavGmControllerBase::ReadFields(engine::FieldReader& fields) {
-  ReadGameSettings(fields, _gameSettings);
-}
+void TavGmControllerBase::ReadFields(engine::FieldReader& fields) { ReadGameSettings(fields, _gameSettings); }
 
 std::string TavGmControllerBase::StoreId(const GameSettings& settings) {
   switch (engine::Device::Platform()) {
@@ -154,8 +153,8 @@ void TavGmControllerBase::OnAwake() {
     TavGm::Create(TavGmGameSettings(StoreId(_gameSettings), _gameSettings.LegacyMarketingEnabled,
                                     _gameSettings.SubscriptionEnabled, _gameSettings.PersistentProgressEnabled));
   if (TavGmLiveTune* liveTune = TavGm::LiveTune()) {
-    _qualitySettingsHandler =
-        liveTune->QualitySettingsApplied().Subscribe([this](int qualitySetting) { OnQualitySettingsApplied(qualitySetting); });
+    _qualitySettingsHandler = liveTune->QualitySettingsApplied().Subscribe(
+        [this](int qualitySetting) { OnQualitySettingsApplied(qualitySetting); });
     _subscribedLiveTune = liveTune;
   }
 }
@@ -163,7 +162,8 @@ void TavGmControllerBase::OnAwake() {
 // Live tune lives for the whole run and must not call into a destroyed controller.
 void TavGmControllerBase::OnDestroy() {
   TavGmLiveTune* liveTune = TavGm::LiveTune();
-  if (liveTune != nullptr && liveTune == _subscribedLiveTune) liveTune->QualitySettingsApplied().Unsubscribe(_qualitySettingsHandler);
+  if (liveTune != nullptr && liveTune == _subscribedLiveTune)
+    liveTune->QualitySettingsApplied().Unsubscribe(_qualitySettingsHandler);
   _subscribedLiveTune = nullptr;
 }
 
@@ -238,11 +238,12 @@ void TavGmControllerBase::OnQualitySettingsApplied(int qualitySetting) {
   const int quality = std::clamp(qualitySetting, LowestQuality, HighestQuality);
   if (quality != qualitySetting)
     Log().Warning(fmt::format("QualitySetting {} is outside {}..{}; {} is used.", qualitySetting, LowestQuality,
-                             HighestQuality, quality),
-                 "ApplyQualitySettings");
+                              HighestQuality, quality),
+                  "ApplyQualitySettings");
   const float multiplier = static_cast<float>(quality + 8) / 18.0f;
-  Log().Debug(fmt::format("QualitySetting: {}Multiplier: {}", quality, RemoteSettings::RemoteValueText::OfFloat(multiplier)),
-             "ApplyQualitySettings");
+  Log().Debug(
+      fmt::format("QualitySetting: {}Multiplier: {}", quality, RemoteSettings::RemoteValueText::OfFloat(multiplier)),
+      "ApplyQualitySettings");
   // nearbyint rounds halves to the even neighbour under the default rounding mode.
   const int width = static_cast<int>(std::nearbyint(multiplier * static_cast<float>(_initialWidth)));
   const int height = static_cast<int>(std::nearbyint(multiplier * static_cast<float>(_initialHeight)));

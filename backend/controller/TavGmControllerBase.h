@@ -36,9 +36,9 @@ class TavGmControllerBase : public TarvoUtils::SingletonBehaviour<TavGmControlle
   TavGmControllerBase();
   ~TavGmControllerBase() override;
 
-  static engine::Sink<> Initialized();                // IsInitialized() changed value
-  static engine::Sink<bool> PauseStateChanged();      // (paused)
-  static engine::Sink<bool> FocusStateChanged();      // (focused)
+  static engine::Sink<> Initialized();            // IsInitialized() changed value
+  static engine::Sink<bool> PauseStateChanged();  // (paused)
+  static engine::Sink<bool> FocusStateChanged();  // (focused)
   static engine::Sink<> ApplicationQuit();
   static engine::Sink<> UpdateRequired();             // the client is older than the server's minimum
   static engine::Sink<int, int> ResolutionChanged();  // (width, height) chosen by the quality level
@@ -52,9 +52,8 @@ class TavGmControllerBase : public TarvoUtils::SingletonBehaviour<TavGmControlle
   // Preferences kept in the settings store (written at once).
   static bool IsCustomBuildNumberUsageForced();  // int key "IsCustomBuildNumberUsageForced" == 1
   static void SetIsCustomBuildNumberUsageForced(bool value);
-  static float CustomBuildNumber();               // float key "CustomBuildNumber", 0 by default
+  static float CustomBuildNumber();  // float key "CustomBuildNumber", 0 by default
   static void SetCustomBuildNumber(float value);
-
 
   const GameSettings& EditorGameSettings() const { return _gameSettings; }
   bool IsOnFirstFrame() const { return _isOnFirstFrame; }
@@ -83,7 +82,7 @@ class TavGmControllerBase : public TarvoUtils::SingletonBehaviour<TavGmControlle
 
   GameSettings _gameSettings;
   bool _isOnFirstFrame = false;
-  int _initialWidth = 0;   // the resolution before any quality level was applied
+  int _initialWidth = 0;  // the resolution before any quality level was applied
   int _initialHeight = 0;
   RemoteSettings::RemoteBool _idfaAuthenticationOnInitialize;
   TavGmLiveTune* _subscribedLiveTune = nullptr;  // whose QualitySettingsApplied calls OnQualitySettingsApplied

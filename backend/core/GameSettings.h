@@ -11,7 +11,7 @@ struct GameSettings {
   std::string AppStoreId;                  // store id for the update page; empty by default
   bool PersistentProgressEnabled = false;  // keep unfinished progress across runs
   bool SubscriptionEnabled = false;
-  bool LegacyMarketingEnabled = false;     // selects the older session report
+  bool LegacyMarketingEnabled = false;  // selects the older session report
 };
 
 }  // namespace TarvoGM

@@ -27,7 +27,8 @@ class OutsideLog {
   static void Error(const TarvoLog::TavLog& log, std::string_view line, std::string_view prefix = {});
 
   // Error "{what}\nresponseCode: {status}\nerror: {transport error}\ntext: {body}".
-  static void RequestFailed(const TarvoLog::TavLog& log, std::string_view what, const engine::net::HttpRequest& request);
+  static void RequestFailed(const TarvoLog::TavLog& log, std::string_view what,
+                            const engine::net::HttpRequest& request);
 
   static void EngineWarning(std::string_view line);
   static void EngineError(std::string_view line);

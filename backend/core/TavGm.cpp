@@ -108,10 +108,11 @@ engine::net::HttpForm BuildInitializeForm(const TavGmConfig& config, bool* adver
 }
 
 void LogInitializeValues(const TavGmConfig& config) {
-  Log().Debug(fmt::format("Initialize: \nGameId: {0}\nPlatform: {1}\nDeviceId: {2}\nAdvertisingId: {3}\nUserAge: {4}"
-                          "\nLanguage: {5}\nDeviceModel: {6}\nDeviceOs: {7}",
-                          config.GameId(), config.PlatformId(), config.DeviceId(), config.AdvertisingId(),
-                          config.UserAge(), config.Language(), config.DeviceModel(), config.DeviceOs()));
+  Log().Debug(
+      fmt::format("Initialize: \nGameId: {0}\nPlatform: {1}\nDeviceId: {2}\nAdvertisingId: {3}\nUserAge: {4}"
+                  "\nLanguage: {5}\nDeviceModel: {6}\nDeviceOs: {7}",
+                  config.GameId(), config.PlatformId(), config.DeviceId(), config.AdvertisingId(), config.UserAge(),
+                  config.Language(), config.DeviceModel(), config.DeviceOs()));
 }
 
 void RunFailureStep() {
@@ -164,7 +165,8 @@ class TavGmInitializer {
     // Waits are built as named locals before co_yield: g++ 12 mis-destroys non-trivial
     // temporaries inside a co_yield expression (a shared_ptr captured there lost a reference).
     if (engine::Device::Platform() == engine::RuntimePlatform::IPhone) {
-      engine::Wait advertisingId = TavGm::WaitUntilWithTimeout([config] { return config->IsAdvertisingIdReceived; }, 5.0f);
+      engine::Wait advertisingId =
+          TavGm::WaitUntilWithTimeout([config] { return config->IsAdvertisingIdReceived; }, 5.0f);
       co_yield std::move(advertisingId);
     }
     if (!alive.IsAlive()) co_return;
@@ -178,7 +180,8 @@ class TavGmInitializer {
     auto request = engine::net::HttpRequest::Post(baseUrl + "/initialize", std::move(form));
     Log().Debug("Sending INITIALIZATION request to server: " + baseUrl);
     if (s->failedOnce) TavGm::SetStatus(Status::RetryingToSolveConnectionProblems);
-    request->SetTimeoutSeconds(s->failedOnce ? TavGm::RetryAttemptTimeoutInSeconds : TavGm::FirstAttemptTimeoutInSeconds);
+    request->SetTimeoutSeconds(s->failedOnce ? TavGm::RetryAttemptTimeoutInSeconds
+                                             : TavGm::FirstAttemptTimeoutInSeconds);
     s->inFlight = request;
     engine::net::HttpClient::Shared().Send(request);
     engine::Wait answer = engine::WaitUntil([request] { return request->IsDone(); });
@@ -294,11 +297,11 @@ void TavGm::DoAfterInitialized(std::function<void(const JsonDictionary&, TavGmGa
     return;
   }
   auto id = std::make_shared<engine::HandlerId>(0);
-  *id = Initialized().Subscribe([id, action = std::move(action)](const JsonDictionary& parameters,
-                                                                 TavGmGameSettings& settings) {
-    Initialized().Unsubscribe(*id);
-    action(parameters, settings);
-  });
+  *id = Initialized().Subscribe(
+      [id, action = std::move(action)](const JsonDictionary& parameters, TavGmGameSettings& settings) {
+        Initialized().Unsubscribe(*id);
+        action(parameters, settings);
+      });
 }
 
 void TavGm::DoAfterInitialized(std::function<void()> action) {
@@ -308,7 +311,8 @@ void TavGm::DoAfterInitialized(std::function<void()> action) {
 engine::net::HttpForm TavGm::CreateRequest() {
   engine::net::HttpForm form;
   const TavGmConfig* config = Config();
-  if (config == nullptr) Log().Error("A request is created before Initialize; it carries no game identity", "CreateRequest");
+  if (config == nullptr)
+    Log().Error("A request is created before Initialize; it carries no game identity", "CreateRequest");
   form.Add("clientApiVersion", fmt::format("{}", ClientApiVersion));
   form.Add("secretKey", config != nullptr ? config->SecretKey() : std::string());
   form.Add("gameId", std::to_string(config != nullptr ? config->GameId() : 0));

@@ -56,7 +56,7 @@ class TavGmPlayerProgress;
 class TavGm {
  public:
   enum class InitializationStatus : std::int32_t {
-    Failed = -1,                            // the last attempt failed; a retry is scheduled
+    Failed = -1,  // the last attempt failed; a retry is scheduled
     NotStarted = 0,
     Initializing = 1,                       // a request is being prepared or sent
     RetryingToSolveConnectionProblems = 2,  // a retry request is in flight
@@ -85,8 +85,8 @@ class TavGm {
   using InitializedSink = engine::Sink<const JsonDictionary&, TavGmGameSettings&>;
   using RemoteSettingsFactory = std::function<TavRemoteSettingsProviderPtr()>;
 
-  static constexpr double ClientApiVersion = 1.2;          // sent with every request as "1.2"
-  static constexpr float RetryIntervalInSeconds = 10.0f;   // real time between a failure and the next try
+  static constexpr double ClientApiVersion = 1.2;         // sent with every request as "1.2"
+  static constexpr float RetryIntervalInSeconds = 10.0f;  // real time between a failure and the next try
   static constexpr double FirstAttemptTimeoutInSeconds = 5.0;
   static constexpr double RetryAttemptTimeoutInSeconds = 10.0;
 
@@ -110,8 +110,8 @@ class TavGm {
   // The parsed body of the last initialize answer (a JSON null before one arrived). The same
   // object every time, so handlers may keep a reference.
   static const JsonDictionary& Parameters();
-  static TarvoUtils::DateTime ServerTimeNow();  // device UTC corrected by the server's clock once initialized
-  static TarvoUtils::DateTime ServerTime();     // the last server time received (MinValue before)
+  static TarvoUtils::DateTime ServerTimeNow();        // device UTC corrected by the server's clock once initialized
+  static TarvoUtils::DateTime ServerTime();           // the last server time received (MinValue before)
   static double ServerClientTimeDifferenceSeconds();  // device UTC minus server time; 0 before
   // Milliseconds since 1970-01-01 UTC, as the backend sends it.
   static void SetServerTime(std::int64_t unixMilliseconds);

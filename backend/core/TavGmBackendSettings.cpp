@@ -118,8 +118,7 @@ void ApplyFile(TavGmBackendSettings& settings, const std::string& path) {
   if (auto id = root->find("gameId"); id != root->end()) {
     if (id->is_number_integer() && id->get<std::int64_t>() > 0 && id->get<std::int64_t>() <= INT32_MAX)
       settings.GameId = static_cast<int>(id->get<std::int64_t>());
-    else
-      Log().Error(fmt::format("{0}: \"gameId\" must be a positive 32-bit integer", path));
+    else Log().Error(fmt::format("{0}: \"gameId\" must be a positive 32-bit integer", path));
   }
   if (auto key = root->find("secretKey"); key != root->end()) {
     if (key->is_string()) settings.SecretKey = key->get<std::string>();
@@ -141,7 +140,8 @@ void ApplyFile(TavGmBackendSettings& settings, const std::string& path) {
 void ApplyEnvironment(TavGmBackendSettings& settings, const TavGmBackendSettings::Environment& environment) {
   if (auto url = environment("BOXWIND_GM_URL")) ApplyTrackerUrl(settings, *url, "BOXWIND_GM_URL");
   if (auto id = environment("BOXWIND_GM_GAME_ID")) {
-    if (!ParseGameId(*id, settings.GameId)) Log().Error("BOXWIND_GM_GAME_ID must be a positive decimal integer; ignored");
+    if (!ParseGameId(*id, settings.GameId))
+      Log().Error("BOXWIND_GM_GAME_ID must be a positive decimal integer; ignored");
   }
   if (auto secret = environment("BOXWIND_GM_SECRET")) {
     if (secret->empty()) Log().Error("BOXWIND_GM_SECRET is empty; ignored");

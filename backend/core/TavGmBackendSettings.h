@@ -34,7 +34,7 @@ class TavGmBackendSettings {
 
   int GameId = 0;
   std::string SecretKey;
-  std::string TrackerUrl;  // base URL, ends with "/tracker"
+  std::string TrackerUrl;                                             // base URL, ends with "/tracker"
   std::string AndroidStorePagePrefix{DefaultAndroidStorePagePrefix};  // the store id is appended
   std::string IosStorePagePrefix{DefaultIosStorePagePrefix};          // the store id is appended
 

@@ -35,8 +35,9 @@ constexpr std::string_view DeviceIdKey = "gmDeviceId";
 constexpr std::string_view AdvertisingIdUpdatedKey = "gmAdvertisingIdUpdated";
 constexpr std::string_view AdvertisingIdKey = "gmAdvertisingId";
 
-constexpr std::array<std::string_view, 12> MonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                        "July",    "August",   "September", "October", "November", "December"};
+constexpr std::array<std::string_view, 12> MonthNames = {"January",   "February", "March",    "April",
+                                                         "May",       "June",     "July",     "August",
+                                                         "September", "October",  "November", "December"};
 
 TavGmConfig::AdvertisingIdSource& InstalledAdvertisingIdSource() {
   static TavGmConfig::AdvertisingIdSource source;
@@ -107,7 +108,8 @@ std::optional<DateTime> ParseDateText(std::string_view text) {
   const auto lastSpace = text.rfind(' ');
   if (firstSpace == std::string_view::npos || firstSpace == lastSpace) return std::nullopt;
   const std::string_view monthText = text.substr(firstSpace + 1, lastSpace - firstSpace - 1);
-  if (!ParseNumber(text.substr(0, firstSpace), day) || !ParseNumber(text.substr(lastSpace + 1), year)) return std::nullopt;
+  if (!ParseNumber(text.substr(0, firstSpace), day) || !ParseNumber(text.substr(lastSpace + 1), year))
+    return std::nullopt;
   for (std::size_t i = 0; i < MonthNames.size(); ++i) {
     if (EqualsIgnoreCase(monthText, MonthNames[i]) || EqualsIgnoreCase(monthText, MonthNames[i].substr(0, 3))) {
       month = static_cast<int>(i) + 1;
@@ -142,9 +144,7 @@ std::optional<float> ParseFloat(std::string_view text) {
 }  // namespace
 
 TavGmConfig::TavGmConfig(int gameId, std::string secretKey)
-    : _log("TavGmConfig", TarvoLog::DebugLevels::Debug),
-      _gameId(gameId),
-      _secretKey(std::move(secretKey)) {
+    : _log("TavGmConfig", TarvoLog::DebugLevels::Debug), _gameId(gameId), _secretKey(std::move(secretKey)) {
   SecretRedaction::Register(_secretKey);
 
   _deviceId = SavedDeviceId();
@@ -182,10 +182,13 @@ engine::Signal<> advertisingIdReceivedSignal;
 
 engine::Sink<> TavGmConfig::AdvertisingIdReceived() { return advertisingIdReceivedSignal.Sink(); }
 
-void TavGmConfig::SetAdvertisingIdSource(AdvertisingIdSource source) { InstalledAdvertisingIdSource() = std::move(source); }
+void TavGmConfig::SetAdvertisingIdSource(AdvertisingIdSource source) {
+  InstalledAdvertisingIdSource() = std::move(source);
+}
 
 void TavGmConfig::OnAdvertisingIdReceived(const std::string& id, bool trackingEnabled, const std::string& /*error*/) {
-  _log.Debug(fmt::format("Advertising Id Received. Id: {0}, TrackingEnabled: {1}", id, trackingEnabled ? "True" : "False"));
+  _log.Debug(
+      fmt::format("Advertising Id Received. Id: {0}, TrackingEnabled: {1}", id, trackingEnabled ? "True" : "False"));
   IsAdvertisingIdReceived = true;
   // An all-zero id means tracking was refused; an empty one that the platform has none. Neither
   // may reach the backend as an id.
@@ -260,10 +263,13 @@ std::string TavGmConfig::GetNonEmptyRefSource() const {
 }
 
 DateTime TavGmConfig::InitialLaunchTime() const { return ReadDate(InitialLaunchTimeKey); }
-void TavGmConfig::SetInitialLaunchTime(const DateTime& value) { WriteText(InitialLaunchTimeKey, FormatStoredDate(value)); }
+void TavGmConfig::SetInitialLaunchTime(const DateTime& value) {
+  WriteText(InitialLaunchTimeKey, FormatStoredDate(value));
+}
 
 std::string TavGmConfig::FormatStoredDate(const DateTime& value) {
-  return fmt::format("{:02} {} {:04}", value.Day(), MonthNames[static_cast<std::size_t>(value.Month() - 1)], value.Year());
+  return fmt::format("{:02} {} {:04}", value.Day(), MonthNames[static_cast<std::size_t>(value.Month() - 1)],
+                     value.Year());
 }
 
 std::optional<DateTime> TavGmConfig::ParseStoredDate(std::string_view text) { return ParseDateText(text); }

@@ -58,10 +58,10 @@ class TavGmConfig {
   int AbTestGroup() const { return _abTestGroup; }
   void SetAbTestGroup(int value) { _abTestGroup = value; }
 
-  int PlatformId() const;                    // 1 iOS, 2 Android, TavGm::SimulatePlatform() elsewhere
+  int PlatformId() const;  // 1 iOS, 2 Android, TavGm::SimulatePlatform() elsewhere
   std::uint8_t Environment() const { return 3; }
-  float ClientVersion() const;               // the application version as a number, see the .cpp
-  int UserAge() const;                       // whole days since the stored initial launch date
+  float ClientVersion() const;  // the application version as a number, see the .cpp
+  int UserAge() const;          // whole days since the stored initial launch date
 
   // Persisted values; "" stands for "not stored".
   std::string ConversionData() const;

@@ -102,7 +102,8 @@ void TavGmGameSettings::CopyFrom(const TavGmGameSettings& other) {
   CopyText(adjustRewardedShowEvent, other.adjustRewardedShowEvent);
   CopyText(adjustPaymentInitEvent, other.adjustPaymentInitEvent);
   CopyText(adjustGiftEvent, other.adjustGiftEvent);
-  if (std::fabs(other.minClientVersion) > std::numeric_limits<float>::denorm_min()) minClientVersion = other.minClientVersion;
+  if (std::fabs(other.minClientVersion) > std::numeric_limits<float>::denorm_min())
+    minClientVersion = other.minClientVersion;
   CopyText(appStoreId, other.appStoreId);
   trackProgress = other.trackProgress;
   pushEnabled = other.pushEnabled;

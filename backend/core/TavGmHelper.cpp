@@ -53,8 +53,7 @@ bool TavGmHelper::GetServerResult(std::string_view response, JsonDictionary& res
     }
   }
   std::string line = fmt::format("Server Error! ServerReturnCode: {0}", code);
-  if (codeValue != nullptr)
-    line += " result[\"ServerReturnCode\"] = " + TavGmJson::ValueText(*codeValue);
+  if (codeValue != nullptr) line += " result[\"ServerReturnCode\"] = " + TavGmJson::ValueText(*codeValue);
   OutsideLog::Error(Log(), line);
   return false;
 }

@@ -31,7 +31,8 @@ std::optional<int> ReadInt32(const JsonDictionary& object, const char* key) {
   auto found = object.find(key);
   if (found == object.end()) return std::nullopt;
   std::optional<std::int64_t> value = ReadInteger(*found);
-  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max()) return std::nullopt;
+  if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+    return std::nullopt;
   return static_cast<int>(*value);
 }
 
@@ -41,9 +42,10 @@ void ReadAbTest(TavGmInitializeResponse& response) {
   std::optional<int> id = ReadInt32(p, "abTestId");
   std::optional<int> group = ReadInt32(p, "abTestGroup");
   if (!id || !group) {
-    Log().Warning("\"abTestId\" came without a usable \"abTestGroup\" (or one of them is not a 32-bit integer); "
-                  "the A/B test values are left unchanged",
-                  "InitializeRoutine");
+    Log().Warning(
+        "\"abTestId\" came without a usable \"abTestGroup\" (or one of them is not a 32-bit integer); "
+        "the A/B test values are left unchanged",
+        "InitializeRoutine");
     return;
   }
   response.AbTest = std::pair{*id, *group};
@@ -64,7 +66,8 @@ void ReadGameSettings(TavGmInitializeResponse& response) {
     response.GameSettings = TavGmGameSettings::FromJson(found->get_ref<const std::string&>(), &error);
     if (response.GameSettings) return;
   }
-  Log().Warning("\"gameSettings\" cannot be read (" + error + "); the local game settings are kept", "InitializeRoutine");
+  Log().Warning("\"gameSettings\" cannot be read (" + error + "); the local game settings are kept",
+                "InitializeRoutine");
 }
 
 void ReadServerTime(TavGmInitializeResponse& response) {

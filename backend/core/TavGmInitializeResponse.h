@@ -22,11 +22,11 @@ namespace TarvoGM {
 
 struct TavGmInitializeResponse {
   bool Accepted = false;
-  std::string Failure;                              // why it was not accepted; empty when accepted
-  JsonDictionary Parameters;                        // the parsed body (JSON null when not an object)
+  std::string Failure;        // why it was not accepted; empty when accepted
+  JsonDictionary Parameters;  // the parsed body (JSON null when not an object)
   std::int64_t PlayerId = 0;
-  std::optional<std::pair<int, int>> AbTest;        // (abTestId, abTestGroup)
-  std::optional<TavGmGameSettings> GameSettings;    // the server's record; nullopt keeps the local one
+  std::optional<std::pair<int, int>> AbTest;      // (abTestId, abTestGroup)
+  std::optional<TavGmGameSettings> GameSettings;  // the server's record; nullopt keeps the local one
   std::optional<std::int64_t> ServerTimeMilliseconds;
 
   static TavGmInitializeResponse Read(long statusCode, std::string_view body);

@@ -38,8 +38,7 @@ bool NormalizeNumber(int /*depth*/, nlohmann::json::parse_event_t event, nlohman
     const auto value = parsed.get<std::uint64_t>();
     if (value <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
       parsed = static_cast<std::int64_t>(value);
-    else
-      parsed = static_cast<double>(value);
+    else parsed = static_cast<double>(value);
   }
   return true;
 }

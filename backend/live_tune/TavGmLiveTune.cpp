@@ -222,8 +222,9 @@ void TavGmLiveTune::ApplyResult() {
   const auto target = static_cast<float>(_targetFps);
   const float toTarget = last / target;
   const float increase = (last - previous) / target;
-  _log.Debug(fmt::format("FpsToTarget: {0},\nIncreaseInLastTry: {1},\nFpsOnPreviousSnapshot: {2},\nCurrentQualitySetting: {3}",
-                         toTarget, increase, previous, _currentQualitySetting));
+  _log.Debug(
+      fmt::format("FpsToTarget: {0},\nIncreaseInLastTry: {1},\nFpsOnPreviousSnapshot: {2},\nCurrentQualitySetting: {3}",
+                  toTarget, increase, previous, _currentQualitySetting));
 
   const int midway = Round((_previousQualitySetting + _currentQualitySetting) * 0.5);
   if (toTarget > 0.95f && increase > 0.3f && previous >= 0.0f) {
@@ -296,14 +297,16 @@ void TavGmLiveTune::FinalizeQualitySetting(int qualitySetting) {
   const int finalFps = static_cast<int>(last);
   engine::Time::SetTargetFrameRate(finalFps);
   if (_receivedQualitySetting != qualitySetting) _source = LiveTuneSource::Runtime;
-  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(PerformanceReportRoutine(qualitySetting, _initialFps, finalFps, _lifetime.Token()));
+  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(
+      PerformanceReportRoutine(qualitySetting, _initialFps, finalFps, _lifetime.Token()));
   _tuningCompleted.Raise(qualitySetting, finalFps, _source);
 }
 
 // ---- reporting ----
 
 void TavGmLiveTune::ReportPerformance(int qualitySetting, int initialFps, int finalFps) {
-  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(PerformanceReportRoutine(qualitySetting, initialFps, finalFps, _lifetime.Token()));
+  TarvoCoroutine::EnumeratorExtensions::StartCoroutine(
+      PerformanceReportRoutine(qualitySetting, initialFps, finalFps, _lifetime.Token()));
 }
 
 engine::Routine TavGmLiveTune::PerformanceReportRoutine(int qualitySetting, int initialFps, int finalFps,
@@ -315,8 +318,9 @@ engine::Routine TavGmLiveTune::PerformanceReportRoutine(int qualitySetting, int 
   }
   const TavGmConfig* config = TavGm::Config();
   const std::string gameId = std::to_string(config != nullptr ? config->GameId() : 0);
-  _log.Debug(fmt::format("PerformanceReport:\nplayerId:{0}\ngameId: {1}\nqualitySetting: {2}\ninitialFps: {3}\nfinalFps: {4}",
-                         TavGm::PlayerId(), gameId, qualitySetting, initialFps, finalFps));
+  _log.Debug(
+      fmt::format("PerformanceReport:\nplayerId:{0}\ngameId: {1}\nqualitySetting: {2}\ninitialFps: {3}\nfinalFps: {4}",
+                  TavGm::PlayerId(), gameId, qualitySetting, initialFps, finalFps));
   engine::net::HttpForm form = TavGm::CreateRequest();
   form.Add("deviceModel", config != nullptr ? config->DeviceModel() : std::string());
   form.Add("deviceOs", config != nullptr ? config->DeviceOs() : std::string());

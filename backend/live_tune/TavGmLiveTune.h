@@ -27,7 +27,7 @@ class TavGmLiveTune {
  public:
   enum class LiveTuneSource : int { None = 0, Remote = 1, Runtime = 2 };
 
-  static constexpr int SampleRate = 10;  // samples per second of a snapshot
+  static constexpr int SampleRate = 10;                               // samples per second of a snapshot
   static constexpr const char* QualitySettingKey = "qualitySetting";  // preference and answer key
   static constexpr const char* LiveTuneEnabledKey = "LiveTuneEnabled";
   static constexpr int QuickTuneSampleCount = 30;
@@ -41,7 +41,7 @@ class TavGmLiveTune {
   // Makes TavGm::Create build this service.
   static void InstallFactory();
 
-  engine::Event<int>& QualitySettingsApplied() { return _qualitySettingsApplied; }  // (level)
+  engine::Event<int>& QualitySettingsApplied() { return _qualitySettingsApplied; }         // (level)
   engine::Event<int, int, LiveTuneSource>& TuningCompleted() { return _tuningCompleted; }  // (level, fps, source)
 
   bool IsTuningCompleted() const { return _isTuningCompleted; }

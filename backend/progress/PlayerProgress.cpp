@@ -53,7 +53,8 @@ void PlayerProgress::Finalize(int targetStatus) {
 }
 
 nlohmann::ordered_json PlayerProgress::ToJson() const {
-  return nlohmann::ordered_json{{"stepName", stepName}, {"stepCount", stepCount}, {"stepDuration", stepDuration}, {"status", status}};
+  return nlohmann::ordered_json{
+      {"stepName", stepName}, {"stepCount", stepCount}, {"stepDuration", stepDuration}, {"status", status}};
 }
 
 std::optional<PlayerProgress> PlayerProgress::FromJson(const nlohmann::json& json) {

@@ -17,16 +17,16 @@ class PlayerProgress {
   PlayerProgress() = default;                 // stopwatch stopped
   explicit PlayerProgress(std::string name);  // stopwatch started at once
 
-  std::string stepName;   // "GameStart" or "L" + the level with at least three digits
-  int stepCount = 0;      // attempts merged into this entry
-  int stepDuration = 0;   // whole seconds, summed over the merged attempts
-  int status = 0;         // 1 = succeeded, 0 = failed
+  std::string stepName;  // "GameStart" or "L" + the level with at least three digits
+  int stepCount = 0;     // attempts merged into this entry
+  int stepDuration = 0;  // whole seconds, summed over the merged attempts
+  int status = 0;        // 1 = succeeded, 0 = failed
 
   // stepName followed by status in decimal ("L0031"): the merge key of finished steps.
   std::string Key() const;
 
-  void Pause();    // stops the stopwatch if it runs
-  void Resume();   // starts it if it does not
+  void Pause();   // stops the stopwatch if it runs
+  void Resume();  // starts it if it does not
   // Stops the stopwatch, adds its seconds (rounded, halves to even) to stepDuration, resets it.
   void SaveDuration();
   // A finished attempt: stepCount 1, the given status, the duration saved.

@@ -53,8 +53,10 @@ TavGmPlayerProgress::TavGmPlayerProgress(bool persistentProgressEnabled)
   TavGm::DoAfterInitialized([this, alive](const JsonDictionary&, TavGmGameSettings& settings) {
     if (alive.IsAlive()) _trackingActive = settings.TrackProgress();
   });
-  SubscribeWhileAlive(TavGmControllerBase::PauseStateChanged(), _lifetime.Token(), [this](bool paused) { OnPauseStateChanged(paused); });
-  SubscribeWhileAlive(TavGmControllerBase::FocusStateChanged(), _lifetime.Token(), [this](bool focused) { OnFocusStateChanged(focused); });
+  SubscribeWhileAlive(TavGmControllerBase::PauseStateChanged(), _lifetime.Token(),
+                      [this](bool paused) { OnPauseStateChanged(paused); });
+  SubscribeWhileAlive(TavGmControllerBase::FocusStateChanged(), _lifetime.Token(),
+                      [this](bool focused) { OnFocusStateChanged(focused); });
 
   const bool gameStartPending = engine::Settings().GetInt(ProgressGameStartKey, 0) != 1;
   if (gameStartPending) StartProgress(std::string(GameStartStep));
@@ -78,8 +80,7 @@ TavGmPlayerProgress::TavGmPlayerProgress(bool persistentProgressEnabled)
 TavGmPlayerProgress::~TavGmPlayerProgress() = default;
 
 void TavGmPlayerProgress::InstallFactory() {
-  TavGm::SetPlayerProgressFactory(
-      [](bool persistent) { return std::make_shared<TavGmPlayerProgress>(persistent); });
+  TavGm::SetPlayerProgressFactory([](bool persistent) { return std::make_shared<TavGmPlayerProgress>(persistent); });
 }
 
 int TavGmPlayerProgress::StoredLevel() { return engine::Settings().GetInt(ProgressLevelKey, 1); }
@@ -209,8 +210,8 @@ void TavGmPlayerProgress::SendProgress() {
     _log.Error("PlayerProgressCollection is EMPTY", "SendProgress");
     return;
   }
-  CoroutineController::StartCoroutine(SendProgressRoutine(_collection.ToJson().dump(), _lifetime.Token()), SendProgressRoutineKey,
-                                      TarvoCoroutine::IfExists::Refuse);
+  CoroutineController::StartCoroutine(SendProgressRoutine(_collection.ToJson().dump(), _lifetime.Token()),
+                                      SendProgressRoutineKey, TarvoCoroutine::IfExists::Refuse);
 }
 
 engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, engine::AliveToken alive) {
@@ -256,8 +257,8 @@ engine::Routine TavGmPlayerProgress::SendProgressRoutine(std::string json, engin
   const auto code = result.is_object() && result.contains("ServerReturnCode")
                         ? TavGmJson::ValueText(result["ServerReturnCode"])
                         : std::string();
-  const std::string rejected =
-      fmt::format("UpdatePlayerProgress REJECTED! responseCode: {0} errorCode: {1}", request->StatusCode(), request->Text());
+  const std::string rejected = fmt::format("UpdatePlayerProgress REJECTED! responseCode: {0} errorCode: {1}",
+                                           request->StatusCode(), request->Text());
   bool retryScheduled = false;
   if (!result.is_object() || code == "-1") {
     OutsideLog::Error(_log, rejected);
@@ -289,8 +290,7 @@ void TavGmPlayerProgress::ScheduleRetry() {
       [this, alive] {
         if (alive.IsAlive()) SendProgress();
       },
-      std::string(RetrySendProgressRoutineKey), TarvoCoroutine::IfExists::Override,
-      engine::TimeMode::Unscaled);
+      std::string(RetrySendProgressRoutineKey), TarvoCoroutine::IfExists::Override, engine::TimeMode::Unscaled);
 }
 
 // ---- background ----
@@ -345,8 +345,10 @@ bool TavGmPlayerProgress::LoadDictionary(const char* key, ProgressDictionary& in
   const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
   const nlohmann::json* keys = json.is_object() && json.contains("keys") ? &json["keys"] : nullptr;
   const nlohmann::json* values = json.is_object() && json.contains("values") ? &json["values"] : nullptr;
-  if (keys == nullptr || values == nullptr || !keys->is_array() || !values->is_array() || keys->size() != values->size()) {
-    OutsideLog::EngineError(fmt::format("[TavGm] : Stored progress \"{0}\" can NOT be read and is ignored: {1}", key, text));
+  if (keys == nullptr || values == nullptr || !keys->is_array() || !values->is_array() ||
+      keys->size() != values->size()) {
+    OutsideLog::EngineError(
+        fmt::format("[TavGm] : Stored progress \"{0}\" can NOT be read and is ignored: {1}", key, text));
     return false;
   }
   ProgressDictionary loaded;

@@ -47,13 +47,9 @@ std::optional<int> ParseInt(std::string_view text) { return FromChars<int>(text)
 
 std::optional<std::int64_t> ParseLong(std::string_view text) { return FromChars<std::int64_t>(text); }
 
-std::optional<float> ParseFloat(std::string_view text) {
-  return FromChars<float>(text, std::chars_format::general);
-}
+std::optional<float> ParseFloat(std::string_view text) { return FromChars<float>(text, std::chars_format::general); }
 
-std::optional<double> ParseDouble(std::string_view text) {
-  return FromChars<double>(text, std::chars_format::general);
-}
+std::optional<double> ParseDouble(std::string_view text) { return FromChars<double>(text, std::chars_format::general); }
 
 std::optional<bool> ParseBool(std::string_view text) {
   text = Trim(text);

@@ -28,10 +28,9 @@ std::optional<JsonDictionary> ReadSet(std::string_view text, std::string& error)
 
 TavGmRemoteSettings::TavGmRemoteSettings() {
   Held() = JsonDictionary::object();
-  _gmInitialized = engine::Connect(TavGm::Initialized(), [this](const JsonDictionary& parameters,
-                                                                const TavGmGameSettings&) {
-    OnGmInitialized(parameters);
-  });
+  _gmInitialized = engine::Connect(
+      TavGm::Initialized(),
+      [this](const JsonDictionary& parameters, const TavGmGameSettings&) { OnGmInitialized(parameters); });
   _gmStatusChanged = engine::Connect(TavGm::StatusChanged(),
                                      [this](TavGm::InitializationStatus status) { OnGmStatusChanged(status); });
 }
@@ -75,8 +74,7 @@ void TavGmRemoteSettings::OnGmInitialized(const JsonDictionary& parameters) {
 }
 
 void TavGmRemoteSettings::OnGmStatusChanged(TavGm::InitializationStatus status) {
-  if (status != TavGm::InitializationStatus::WaitingToConnectInternet &&
-      status != TavGm::InitializationStatus::Failed)
+  if (status != TavGm::InitializationStatus::WaitingToConnectInternet && status != TavGm::InitializationStatus::Failed)
     return;
   FallBackToStoredCopy();
 }

@@ -25,12 +25,13 @@ std::optional<T> ToInteger(const JsonValue& value) {
   }
   if (value.is_number_integer()) {
     const auto n = value.get<std::int64_t>();
-    if (n < static_cast<std::int64_t>(Limits::min()) || n > static_cast<std::int64_t>(Limits::max())) return std::nullopt;
+    if (n < static_cast<std::int64_t>(Limits::min()) || n > static_cast<std::int64_t>(Limits::max()))
+      return std::nullopt;
     return static_cast<T>(n);
   }
   if (value.is_number_float()) {
-    const double rounded = std::nearbyint(value.get<double>());  // default rounding: half to even
-    const double bound = std::ldexp(1.0, Limits::digits);         // 2^31 or 2^63, exact as doubles
+    const double rounded = std::nearbyint(value.get<double>());        // default rounding: half to even
+    const double bound = std::ldexp(1.0, Limits::digits);              // 2^31 or 2^63, exact as doubles
     if (!(rounded >= -bound && rounded < bound)) return std::nullopt;  // NaN fails both
 
     return static_cast<T>(rounded);

@@ -84,12 +84,18 @@ class TavRemoteSettingsProvider {
 };
 
 // Element conversions, declared here and defined once in the .cpp.
-template <> std::optional<int> TavRemoteSettingsProvider::ConvertElement<int>(const JsonValue& value);
-template <> std::optional<std::int64_t> TavRemoteSettingsProvider::ConvertElement<std::int64_t>(const JsonValue& value);
-template <> std::optional<float> TavRemoteSettingsProvider::ConvertElement<float>(const JsonValue& value);
-template <> std::optional<double> TavRemoteSettingsProvider::ConvertElement<double>(const JsonValue& value);
-template <> std::optional<bool> TavRemoteSettingsProvider::ConvertElement<bool>(const JsonValue& value);
-template <> std::optional<std::string> TavRemoteSettingsProvider::ConvertElement<std::string>(const JsonValue& value);
+template <>
+std::optional<int> TavRemoteSettingsProvider::ConvertElement<int>(const JsonValue& value);
+template <>
+std::optional<std::int64_t> TavRemoteSettingsProvider::ConvertElement<std::int64_t>(const JsonValue& value);
+template <>
+std::optional<float> TavRemoteSettingsProvider::ConvertElement<float>(const JsonValue& value);
+template <>
+std::optional<double> TavRemoteSettingsProvider::ConvertElement<double>(const JsonValue& value);
+template <>
+std::optional<bool> TavRemoteSettingsProvider::ConvertElement<bool>(const JsonValue& value);
+template <>
+std::optional<std::string> TavRemoteSettingsProvider::ConvertElement<std::string>(const JsonValue& value);
 
 template <class T>
 std::vector<T> TavRemoteSettingsProvider::GetArray(const std::string& key, const std::vector<T>& defaultValue) {

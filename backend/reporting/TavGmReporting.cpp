@@ -20,8 +20,8 @@
 
 namespace TarvoGM {
 
-using TarvoCoroutine::CoroutineController;
 using Models::IDFAAuthorizationStatus;
+using TarvoCoroutine::CoroutineController;
 
 namespace {
 
@@ -88,13 +88,16 @@ std::shared_ptr<TavGmReporting> TavGmReporting::Create() {
   return self;
 }
 
-void TavGmReporting::InstallFactory() { TavGm::SetReportingFactory([] { return Create(); }); }
+void TavGmReporting::InstallFactory() {
+  TavGm::SetReportingFactory([] { return Create(); });
+}
 
 const JsonDictionary& TavGmReporting::AttributionParameters() { return StoredAttributionParameters(); }
 
 void TavGmReporting::SubscribeAll() {
   std::weak_ptr<TavGmReporting> weak = weak_from_this();
-  SubscribeWeak(TavGmConfig::AdvertisingIdReceived(), weak, [](TavGmReporting& self) { self.OnAdvertisingIdReceived(); });
+  SubscribeWeak(TavGmConfig::AdvertisingIdReceived(), weak,
+                [](TavGmReporting& self) { self.OnAdvertisingIdReceived(); });
   if (TavGmIDFAController::IDFAAuthorizationStatus() != IDFAAuthorizationStatus::NotDetermined) return;
   auto event = TavGmIDFAController::AuthorizationStatusChanged();
   _authorizationSubscription = std::make_shared<engine::HandlerId>(0);

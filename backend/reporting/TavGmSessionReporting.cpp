@@ -185,9 +185,7 @@ void TavGmSessionReporting::SaveAdWatched(AdFormat format) {
     case AdFormat::Banner: _bannerCount = SaturatingAdd(_bannerCount, 1); break;
     case AdFormat::RewardedVideo: _rewardedCount = SaturatingAdd(_rewardedCount, 1); break;
     case AdFormat::Interstitial: _interstitialCount = SaturatingAdd(_interstitialCount, 1); break;
-    default:
-      _log.Error("Enter a valid AdFormat! Current AdFormat: " + AdFormatName(format));
-      return;
+    default: _log.Error("Enter a valid AdFormat! Current AdFormat: " + AdFormatName(format)); return;
   }
   SaveAdWatched(ImpressionData("", "NaN", "", 1, 0.0));
   _log.Debug("Ad Watch is count");
@@ -223,9 +221,7 @@ void TavGmSessionReporting::OnNativeUiAuthorizationInitiated(bool atStart, bool 
   if (atStart) _stopwatch.Stop();
 }
 
-void TavGmSessionReporting::OnAuthorizationStatusChanged(Models::IDFAAuthorizationStatus /*status*/) {
-  ResumeTimer();
-}
+void TavGmSessionReporting::OnAuthorizationStatusChanged(Models::IDFAAuthorizationStatus /*status*/) { ResumeTimer(); }
 
 void TavGmSessionReporting::StopTimer() {
   if (!_stopwatch.IsRunning()) return;
@@ -312,7 +308,8 @@ void TavGmSessionReporting::ReportImpressionBased(bool durationAdded) {
   std::size_t skipped = 0;
   std::optional<SentSessionDataContainer> queue = SentSessionDataContainer::FromJsonText(text, &skipped);
   if (!queue) {
-    OutsideLog::EngineError("[TavGmSessionReporting] : Stored session records can NOT be read and are dropped: " + text);
+    OutsideLog::EngineError("[TavGmSessionReporting] : Stored session records can NOT be read and are dropped: " +
+                            text);
     queue.emplace();
     text = EmptyJson;
   } else if (skipped > 0) {
@@ -373,10 +370,11 @@ void TavGmSessionReporting::OnSessionDataAnswered(const engine::net::HttpRequest
   }
   // The queue is read again rather than kept from the send: it is the stored copy that must
   // lose exactly the accepted records.
-  SentSessionDataContainer queue =
-      SentSessionDataContainer::FromJsonText(ReadText(SentImpressionDataKey, EmptyJson)).value_or(SentSessionDataContainer());
+  SentSessionDataContainer queue = SentSessionDataContainer::FromJsonText(ReadText(SentImpressionDataKey, EmptyJson))
+                                       .value_or(SentSessionDataContainer());
   for (const std::string& key : sentKeys) queue.RemoveLast(key);
-  WriteText(SentImpressionDataKey, queue.SentImpressionDataList().empty() ? std::string(EmptyJson) : queue.ToJsonText());
+  WriteText(SentImpressionDataKey,
+            queue.SentImpressionDataList().empty() ? std::string(EmptyJson) : queue.ToJsonText());
   std::string stored = ReadText(UpdatedSessionDataKeysKey, "");
   if (!stored.empty()) stored += ',';
   WriteText(UpdatedSessionDataKeysKey, stored + JoinKeys(sentKeys));

@@ -23,10 +23,12 @@ constexpr std::string_view InGameInitialShownKey = "idfaAuthorizationInGameIniti
 // The remote switches of the prompt. Held behind a pointer so that they are declared on the first
 // use of the class (by then the remote settings provider can exist) and so tests can drop them.
 struct RemoteVariables {
-  RemoteSettings::RemoteInt interval{std::string(Keys::IdfaAuthorizationInterval), Keys::IdfaAuthorizationIntervalDefault};
+  RemoteSettings::RemoteInt interval{std::string(Keys::IdfaAuthorizationInterval),
+                                     Keys::IdfaAuthorizationIntervalDefault};
   RemoteSettings::RemoteInt initialThreshold{std::string(Keys::IdfaAuthorizationInitialThreshold),
                                              Keys::IdfaAuthorizationInitialThresholdDefault};
-  RemoteSettings::RemoteBool enabled{std::string(Keys::IdfaAuthorizationEnabled), Keys::IdfaAuthorizationEnabledDefault};
+  RemoteSettings::RemoteBool enabled{std::string(Keys::IdfaAuthorizationEnabled),
+                                     Keys::IdfaAuthorizationEnabledDefault};
   RemoteSettings::RemoteBool withCustomUi{std::string(Keys::IdfaAuthorizationWithCustomUi),
                                           Keys::IdfaAuthorizationWithCustomUiDefault};
 };
@@ -56,11 +58,17 @@ bool StoredFlag(std::string_view key) { return engine::Settings().GetInt(key, 0)
 
 }  // namespace
 
-engine::Sink<Models::IDFAAuthorizationStatus> TavGmIDFAController::AuthorizationStatusChanged() { return GetState().authorizationStatusChanged.Sink(); }
+engine::Sink<Models::IDFAAuthorizationStatus> TavGmIDFAController::AuthorizationStatusChanged() {
+  return GetState().authorizationStatusChanged.Sink();
+}
 
-engine::Sink<bool, bool> TavGmIDFAController::IDFACustomUiAuthorizationInitiated() { return GetState().customUiAuthorizationInitiated.Sink(); }
+engine::Sink<bool, bool> TavGmIDFAController::IDFACustomUiAuthorizationInitiated() {
+  return GetState().customUiAuthorizationInitiated.Sink();
+}
 
-engine::Sink<bool, bool, int> TavGmIDFAController::IDFANativeUiAuthorizationInitiated() { return GetState().nativeUiAuthorizationInitiated.Sink(); }
+engine::Sink<bool, bool, int> TavGmIDFAController::IDFANativeUiAuthorizationInitiated() {
+  return GetState().nativeUiAuthorizationInitiated.Sink();
+}
 
 // No prompt exists on this platform, so the status never leaves NotNecessary.
 Models::IDFAAuthorizationStatus TavGmIDFAController::IDFAAuthorizationStatus() {

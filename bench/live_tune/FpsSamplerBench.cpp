@@ -11,7 +11,8 @@ namespace {
 
 void BM_AverageWithoutOutliers(benchmark::State& state) {
   std::vector<float> samples;
-  for (int i = 0; i < state.range(0); ++i) samples.push_back(55.0f + static_cast<float>(i % 11) - (i % 37 == 0 ? 40.0f : 0.0f));
+  for (int i = 0; i < state.range(0); ++i)
+    samples.push_back(55.0f + static_cast<float>(i % 11) - (i % 37 == 0 ? 40.0f : 0.0f));
   for (auto _ : state) benchmark::DoNotOptimize(TarvoGM::TavGmFpsSampler::AverageWithoutOutliers(samples));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -81,7 +81,8 @@ void BM_Raycast1000(benchmark::State& state) {
   std::vector<engine::Ray> rays;
   for (int y = 0; y < 25; ++y)
     for (int x = 0; x < 40; ++x)
-      rays.push_back(camera.ScreenPointToRay(glm::vec2((static_cast<float>(x) + 0.5f) * 540 / 40, (static_cast<float>(y) + 0.5f) * 960 / 25)));
+      rays.push_back(camera.ScreenPointToRay(
+          glm::vec2((static_cast<float>(x) + 0.5f) * 540 / 40, (static_cast<float>(y) + 0.5f) * 960 / 25)));
   int hits = 0;
   for (auto _ : state) {
     hits = 0;

@@ -54,33 +54,59 @@ json Collectable(int i) {
     component["lane"] = lane;
   }
   json trigger = {{"type", "Collider"}, {"shape", "Box"}, {"size", {1.2, 1.2, 1.2}}, {"isTrigger", true}};
-  json body = {{"name", "Collectable"}, {"components", {component, trigger}}, {"children", json::array({{{"template", "Templates/Runner/MoneyModel"}}})}};
-  return {{"name", id}, {"id", id}, {"components", {{{"type", "SplineFollower"}, {"path", "@path"}, {"relativePosition", relative}}}},
+  json body = {{"name", "Collectable"},
+               {"components", {component, trigger}},
+               {"children", json::array({{{"template", "Templates/Runner/MoneyModel"}}})}};
+  return {{"name", id},
+          {"id", id},
+          {"components", {{{"type", "SplineFollower"}, {"path", "@path"}, {"relativePosition", relative}}}},
           {"children", json::array({body})}};
 }
 
 json Level() {
   json run = json::array();
   for (int i = 0; i < Collectables; ++i) run.push_back(Collectable(i));
-  return {{"name", "Level"},
-          {"components", {{{"type", "BwLevelBehaviour"}}}},
-          {"children",
-           {{{"name", "Room"},
-             {"components", {{{"type", "RoomBoxLocationController"}}, {{"type", "InventoryController"}, {"itemDataSo", "Items/Catalogue"}}}}},
-            {{"name", "Path"}, {"id", "path"},
-             {"components", {{{"type", "SplinePath"}, {"points", {{0, 0, 0}, {0, 0, 40}, {20, 2, 100}, {-15, 0, 180}, {10, 3, 260}, {0, 0, 330}}}}}}},
-            {{"name", "PlayerPath"}, {"id", "playerPath"},
-             {"components", {{{"type", "SplineFollower"}, {"path", "@path"}},
-                             {{"type", "SplineMovementController"}, {"player", "@player"}, {"focusPoint", "@focus"}, {"rig", "@character"}}}},
-             {"children", {{{"name", "Player"}, {"id", "player"}, {"tag", "Player"},
-                            {"components", {{{"type", "RunnerPlayerBehaviour"}, {"movementController", "@playerPath"}},
-                                            {{"type", "Collider"}, {"shape", "Capsule"}, {"radius", 0.35}, {"height", 1.8},
-                                             {"center", {0, 0.9, 0}}, {"isTrigger", true}},
-                                            {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}},
-                            {"children", {{{"name", "Character"}, {"id", "character"}, {"template", "Templates/Runner/Character"}}}}},
-                           {{"name", "Focus"}, {"id", "focus"}, {"position", {0, 1.2, 6}}, {"components", {{{"type", "FocusPointBehaviour"}}}}},
-                           {{"name", "Camera"}, {"components", {{{"type", "LookAtBehaviour"}, {"lookAtTarget", "@focus"}}}}}}}},
-            {{"name", "Run"}, {"children", run}}}}};
+  return {
+      {"name", "Level"},
+      {"components", {{{"type", "BwLevelBehaviour"}}}},
+      {"children",
+       {{{"name", "Room"},
+         {"components",
+          {{{"type", "RoomBoxLocationController"}},
+           {{"type", "InventoryController"}, {"itemDataSo", "Items/Catalogue"}}}}},
+        {{"name", "Path"},
+         {"id", "path"},
+         {"components",
+          {{{"type", "SplinePath"},
+            {"points", {{0, 0, 0}, {0, 0, 40}, {20, 2, 100}, {-15, 0, 180}, {10, 3, 260}, {0, 0, 330}}}}}}},
+        {{"name", "PlayerPath"},
+         {"id", "playerPath"},
+         {"components",
+          {{{"type", "SplineFollower"}, {"path", "@path"}},
+           {{"type", "SplineMovementController"},
+            {"player", "@player"},
+            {"focusPoint", "@focus"},
+            {"rig", "@character"}}}},
+         {"children",
+          {{{"name", "Player"},
+            {"id", "player"},
+            {"tag", "Player"},
+            {"components",
+             {{{"type", "RunnerPlayerBehaviour"}, {"movementController", "@playerPath"}},
+              {{"type", "Collider"},
+               {"shape", "Capsule"},
+               {"radius", 0.35},
+               {"height", 1.8},
+               {"center", {0, 0.9, 0}},
+               {"isTrigger", true}},
+              {{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}}}},
+            {"children", {{{"name", "Character"}, {"id", "character"}, {"template", "Templates/Runner/Character"}}}}},
+           {{"name", "Focus"},
+            {"id", "focus"},
+            {"position", {0, 1.2, 6}},
+            {"components", {{{"type", "FocusPointBehaviour"}}}}},
+           {{"name", "Camera"}, {"components", {{{"type", "LookAtBehaviour"}, {"lookAtTarget", "@focus"}}}}}}}},
+        {{"name", "Run"}, {"children", run}}}}};
 }
 
 struct Game {
@@ -127,7 +153,9 @@ void BM_RunnerFrame(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     // A sideways drag every few frames, as a player steers.
-    if (++frame % 4 == 0) engine::SignalTestHook::Raise(S::InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {(frame % 80 < 40 ? 0.002f : -0.002f), 0, 0});
+    if (++frame % 4 == 0)
+      engine::SignalTestHook::Raise(S::InputController::ScaledDragging(), {0.5f, 0.5f, 0},
+                                    {(frame % 80 < 40 ? 0.002f : -0.002f), 0, 0});
     game.runtime.Step(1.0 / 60);
     if (game.follower->RelativePosition() >= 0.97f) {
       state.PauseTiming();

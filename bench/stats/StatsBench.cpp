@@ -19,8 +19,7 @@ using Game::Scripts::PlayerData;
 
 // A live store as the game has it after start-up, on the given settings store.
 struct LiveStore {
-  explicit LiveStore(std::unique_ptr<engine::SettingsStore> store)
-      : previous(engine::SetSettings(std::move(store))) {
+  explicit LiveStore(std::unique_ptr<engine::SettingsStore> store) : previous(engine::SetSettings(std::move(store))) {
     PlayerData::Stats() = PlayerData::DefaultStats();
     VelStats::PlayerStats::Initialize(PlayerData::Stats());
   }
@@ -30,8 +29,8 @@ struct LiveStore {
 };
 
 void ReportAllocations(benchmark::State& state, long long before) {
-  state.counters["allocs/iter"] =
-      benchmark::Counter(static_cast<double>(testing_support::AllocationCount() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(testing_support::AllocationCount() - before),
+                                                     benchmark::Counter::kAvgIterations);
 }
 
 void BM_PlayerDataGetInt(benchmark::State& state) {

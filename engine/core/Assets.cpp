@@ -23,15 +23,16 @@ std::string g_root = BW_DEFAULT_ASSETS_DIR;
 std::string g_root = "assets";
 #endif
 
-const std::unordered_set<std::string> kNodeKeys = {"name", "id", "tag", "layer", "active", "position",
-                                                    "rotation", "scale", "template", "components", "children"};
+const std::unordered_set<std::string> kNodeKeys = {"name",     "id",    "tag",      "layer",      "active",  "position",
+                                                   "rotation", "scale", "template", "components", "children"};
 
 class TreeBuilder {
  public:
   TreeBuilder(Runtime& runtime, std::string file) : _runtime(runtime), _file(std::move(file)) {}
 
   GameObject& Build(const nlohmann::json& node, const std::string& pointer, GameObject* parent, int depth) {
-    if (depth > 64) throw AssetError(_file, pointer, "templates nest deeper than 64 levels (a template that includes itself?)");
+    if (depth > 64)
+      throw AssetError(_file, pointer, "templates nest deeper than 64 levels (a template that includes itself?)");
     if (!node.is_object()) throw AssetError(_file, pointer, "expected an object node");
     for (auto it = node.begin(); it != node.end(); ++it)
       if (kNodeKeys.count(it.key()) == 0) throw AssetError(_file, pointer + "/" + it.key(), "unknown field");
@@ -189,7 +190,8 @@ std::vector<GameObject*> BuildAll(const std::string& file, const std::vector<con
   try {
     TreeBuilder builder(runtime, file);
     for (std::size_t i = 0; i < nodes.size(); ++i)
-      built.push_back(&builder.Build(*nodes[i], pointerBase.empty() ? "" : fmt::format("{}/{}", pointerBase, i), parent, 0));
+      built.push_back(
+          &builder.Build(*nodes[i], pointerBase.empty() ? "" : fmt::format("{}/{}", pointerBase, i), parent, 0));
     builder.Finish();
   } catch (const AssetError& e) {
     if (error) *error = e.what();

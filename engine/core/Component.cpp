@@ -24,9 +24,7 @@ void Component::SetEnabled(bool enabled) {
   }
 }
 
-void Component::StartRoutine(Routine routine) {
-  _gameObject->GetRuntime().Routines().Start(std::move(routine), this);
-}
+void Component::StartRoutine(Routine routine) { _gameObject->GetRuntime().Routines().Start(std::move(routine), this); }
 
 void Component::StopAllRoutines() { _gameObject->GetRuntime().Routines().StopOwnedBy(this); }
 

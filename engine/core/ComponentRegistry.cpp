@@ -11,7 +11,9 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
 }
 }  // namespace
 
-void ComponentRegistry::Register(std::string name, Factory factory) { Factories()[std::move(name)] = std::move(factory); }
+void ComponentRegistry::Register(std::string name, Factory factory) {
+  Factories()[std::move(name)] = std::move(factory);
+}
 
 std::unique_ptr<Component> ComponentRegistry::Create(std::string_view name) {
   auto it = Factories().find(name);

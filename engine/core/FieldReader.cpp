@@ -12,7 +12,8 @@ AssetError::AssetError(const std::string& file_, const std::string& field_, cons
       file(file_),
       field(field_) {}
 
-void RefResolver::Declare(const std::string& id, GameObject& object, const std::string& file, const std::string& field) {
+void RefResolver::Declare(const std::string& id, GameObject& object, const std::string& file,
+                          const std::string& field) {
   if (!_ids.emplace(id, &object).second) throw AssetError(file, field, fmt::format("id \"{}\" is used twice", id));
 }
 
@@ -47,7 +48,8 @@ void FieldReader::Ref(std::string_view name, engine::Ref<GameObject>& out) {
   DeferRef(*value, PointerOf(name), [&out](GameObject& target) { out = &target; });
 }
 
-void FieldReader::DeferRef(const nlohmann::json& value, const std::string& field, std::function<void(GameObject&)> assign) {
+void FieldReader::DeferRef(const nlohmann::json& value, const std::string& field,
+                           std::function<void(GameObject&)> assign) {
   if (value.is_null()) return;
   if (!value.is_string() || value.get<std::string>().size() < 2 || value.get<std::string>()[0] != '@')
     throw AssetError(_file, field, "expected a reference of the form \"@id\" (or null)");
@@ -102,7 +104,10 @@ void FieldReader::ExpectObject(const nlohmann::json& v, const std::string& field
 }
 
 void FieldReader::ReadVector(const nlohmann::json& v, float* out, int n, const std::string& field) const {
-  Expect(v.is_array() && static_cast<int>(v.size()) == n, field, n == 2 ? "expected [x, y]" : n == 3 ? "expected [x, y, z]" : "expected [x, y, z, w]");
+  Expect(v.is_array() && static_cast<int>(v.size()) == n, field,
+         n == 2   ? "expected [x, y]"
+         : n == 3 ? "expected [x, y, z]"
+                  : "expected [x, y, z, w]");
   for (int i = 0; i < n; ++i) {
     Expect(v[i].is_number(), field + "/" + std::to_string(i), "expected a number");
     out[i] = v[i].get<float>();
@@ -111,7 +116,8 @@ void FieldReader::ReadVector(const nlohmann::json& v, float* out, int n, const s
 
 glm::quat FieldReader::ReadRotation(const nlohmann::json& v, const std::string& field) const {
   // Three numbers are Euler angles in degrees; four are a quaternion x, y, z, w.
-  Expect(v.is_array() && (v.size() == 3 || v.size() == 4), field, "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
+  Expect(v.is_array() && (v.size() == 3 || v.size() == 4), field,
+         "expected Euler degrees [x, y, z] or a quaternion [x, y, z, w]");
   float c[4] = {0, 0, 0, 1};
   for (std::size_t i = 0; i < v.size(); ++i) {
     Expect(v[i].is_number(), field + "/" + std::to_string(i), "expected a number");

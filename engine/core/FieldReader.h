@@ -79,7 +79,8 @@ class FieldReader {
     if (value == nullptr) return;
     DeferRef(*value, PointerOf(name), [&out, file = _file, field = PointerOf(name)](GameObject& target) {
       T* component = target.GetComponent<T>();
-      if (component == nullptr) throw AssetError(file, field, "the referenced object has no component of the needed type");
+      if (component == nullptr)
+        throw AssetError(file, field, "the referenced object has no component of the needed type");
       out = component;
     });
   }
@@ -96,7 +97,8 @@ class FieldReader {
           out[i] = &target;
         } else {
           T* component = target.GetComponent<T>();
-          if (component == nullptr) throw AssetError(file, field, "the referenced object has no component of the needed type");
+          if (component == nullptr)
+            throw AssetError(file, field, "the referenced object has no component of the needed type");
           out[i] = component;
         }
       });

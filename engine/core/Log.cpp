@@ -54,7 +54,8 @@ void Rotate(State& s) {
 
 void WriteToFile(State& s, Channel channel, std::string_view line) {
   if (s.file == nullptr) return;
-  const int written = std::fprintf(s.file, "%s: %.*s\n", ChannelName(channel), static_cast<int>(line.size()), line.data());
+  const int written =
+      std::fprintf(s.file, "%s: %.*s\n", ChannelName(channel), static_cast<int>(line.size()), line.data());
   std::fflush(s.file);
   if (written > 0) s.fileBytes += static_cast<std::size_t>(written);
   if (s.fileBytes >= s.maxFileBytes) Rotate(s);

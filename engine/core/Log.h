@@ -34,7 +34,7 @@ bool OpenFile(const std::string& path, std::size_t maxFileBytes = DefaultMaxFile
 void SetStderrEnabled(bool enabled);
 
 using Listener = std::function<void(Channel, std::string_view)>;
-int AddListener(Listener listener);   // returns an id for RemoveListener
+int AddListener(Listener listener);  // returns an id for RemoveListener
 void RemoveListener(int id);
 
 const char* ChannelName(Channel channel);

@@ -42,8 +42,7 @@ class Ref {
     if (object != nullptr) _life = static_cast<const Object*>(object)->LifeToken();
   }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   T* Get() const { return (_object != nullptr && !_life.expired()) ? _object : nullptr; }
   T* operator->() const { return Get(); }

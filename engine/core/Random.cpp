@@ -17,8 +17,7 @@ std::uint32_t StreamSeed(std::uint32_t seed, std::string_view name) {
 
 }  // namespace
 
-Random::Random(Runtime& runtime)
-    : _seed(runtime.Options().seed ? *runtime.Options().seed : std::random_device{}()) {}
+Random::Random(Runtime& runtime) : _seed(runtime.Options().seed ? *runtime.Options().seed : std::random_device{}()) {}
 
 Random& Random::Current() { return Runtime::Current().Service<Random>(); }
 

@@ -42,15 +42,15 @@ class RoutineHost {
 
  private:
   struct Entry {
-    RoutineId id = 0;                    // 0: stopped, waiting to be compacted
+    RoutineId id = 0;  // 0: stopped, waiting to be compacted
     std::unique_ptr<Routine> routine;
     Wait wait;
-    double resumeAt = 0;                 // for timed waits, in the clock the wait names
+    double resumeAt = 0;  // for timed waits, in the clock the wait names
     long long yieldedFrame = 0;
     const Component* owner = nullptr;
     std::weak_ptr<void> ownerLife;
     bool hasOwner = false;
-    RoutineId child = 0;                 // the routine this one waits for
+    RoutineId child = 0;  // the routine this one waits for
   };
 
   // Steps one entry; false when it ended.

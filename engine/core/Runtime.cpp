@@ -184,7 +184,9 @@ HandlerId Runtime::AddFrameHook(FramePhase phase, std::function<void()> hook) {
   return _hooks[static_cast<std::size_t>(phase)].Subscribe(std::move(hook));
 }
 
-void Runtime::RemoveFrameHook(FramePhase phase, HandlerId id) { _hooks[static_cast<std::size_t>(phase)].Unsubscribe(id); }
+void Runtime::RemoveFrameHook(FramePhase phase, HandlerId id) {
+  _hooks[static_cast<std::size_t>(phase)].Unsubscribe(id);
+}
 
 void Runtime::RunHooks(FramePhase phase) { _hooks[static_cast<std::size_t>(phase)].Raise(); }
 

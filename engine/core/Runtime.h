@@ -45,7 +45,7 @@ enum class FramePhase { Fixed, EarlyUpdate, AfterRoutines, Render, Count };
 
 struct RuntimeOptions {
   ClockMode clock = ClockMode::Real;
-  bool headless = true;           // no window; the presentation layer may open one otherwise
+  bool headless = true;  // no window; the presentation layer may open one otherwise
   float fixedDeltaTime = 0.02f;
   float maximumDeltaTime = 1.0f / 3.0f;  // a long hitch never turns into a burst of fixed steps
   // Run() on the virtual clock: frames of this length, back to back, as fast as the CPU allows.
@@ -60,15 +60,15 @@ class Runtime {
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
 
-  static Runtime& Current();      // programming error (throws) when none exists
+  static Runtime& Current();  // programming error (throws) when none exists
   static bool Exists();
 
   const RuntimeOptions& Options() const { return _options; }
 
   // --- scene tree ---
   GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-  void Destroy(GameObject& object);       // takes effect at the end of the frame
-  void Destroy(Component& component);     // takes effect at the end of the frame
+  void Destroy(GameObject& object);    // takes effect at the end of the frame
+  void Destroy(Component& component);  // takes effect at the end of the frame
   void DestroyImmediate(GameObject& object);
   void DontDestroyOnLoad(GameObject& object);  // the object's root survives LoadScene
   std::size_t RootCount() const { return _roots.size(); }
@@ -97,14 +97,14 @@ class Runtime {
   void CancelBuild() { --_building; }
 
   // --- frame loop ---
-  void Step(double realSeconds);                   // one frame
+  void Step(double realSeconds);                    // one frame
   void StepFrames(int frames, double realSeconds);  // several frames of the same length
   // Runs frames until Quit() or the time limit (<= 0: none). Returns when done; the quit path
   // (OnApplicationQuit, teardown of the scene) has run by then. On the real clock frames are
   // paced; on the virtual clock they are virtualFrameSeconds long and run back to back, and the
   // limit counts virtual seconds.
   void Run(double quitAfterSeconds = 0);
-  void Quit();                                     // asks the loop to stop after this frame
+  void Quit();  // asks the loop to stop after this frame
   bool IsQuitRequested() const { return _quitRequested; }
   // The quit path on its own: application-quit callbacks and event, once.
   void RunQuitPath();
@@ -129,10 +129,14 @@ class Runtime {
   // The one T of this run, made on first use with T(Runtime&) or T(). Services are destroyed
   // after the scene (components may still use them in OnDestroy), in reverse order of creation.
   template <class T>
-  T& Service() { return _services.Get<T>(*this); }
+  T& Service() {
+    return _services.Get<T>(*this);
+  }
   // The service when it exists, without making it (for code that runs during teardown).
   template <class T>
-  T* FindService() const { return _services.Find<T>(); }
+  T* FindService() const {
+    return _services.Find<T>();
+  }
 
   // --- time (read through engine::Time) ---
   struct Clock {
@@ -160,7 +164,7 @@ class Runtime {
   void RunFixedSteps();
   void RunHooks(FramePhase phase);
   void ProcessDestroyQueue();
-  void RemoveObject(GameObject& object);   // OnDisable/OnDestroy for the subtree, then free it
+  void RemoveObject(GameObject& object);  // OnDisable/OnDestroy for the subtree, then free it
   void RemoveComponent(Component& component);
   void Broadcast(const std::function<void(Component&)>& call);
   std::unique_ptr<GameObject> Detach(GameObject& object);
@@ -171,7 +175,7 @@ class Runtime {
   Clock _clock;
   ServiceSlots _services;
   std::vector<std::unique_ptr<GameObject>> _roots;
-  std::vector<Component*> _components;        // every live component, in creation order
+  std::vector<Component*> _components;  // every live component, in creation order
   std::vector<Ref<Component>> _pendingStart;
   std::vector<Ref<Object>> _destroyQueue;
   RoutineHost _routines;

@@ -23,10 +23,8 @@ class ServiceSlots {
   T& Get(Owner& owner) {
     if (T* found = Find<T>()) return *found;
     T* made = nullptr;
-    if constexpr (std::is_constructible_v<T, Owner&>)
-      made = new T(owner);
-    else
-      made = new T();
+    if constexpr (std::is_constructible_v<T, Owner&>) made = new T(owner);
+    else made = new T();
     Add(IndexOf<T>(), made, [](void* p) { delete static_cast<T*>(p); });
     return *made;
   }
@@ -52,8 +50,8 @@ class ServiceSlots {
   }
   void Add(std::size_t index, void* object, void (*destroy)(void*));
 
-  std::vector<Slot> _slots;      // creation order
-  std::vector<void*> _byIndex;   // by IndexOf<T>(); nullptr where none was made
+  std::vector<Slot> _slots;     // creation order
+  std::vector<void*> _byIndex;  // by IndexOf<T>(); nullptr where none was made
 };
 
 }  // namespace engine

@@ -6,11 +6,11 @@
 // With a virtual clock (tests, simulations) real time advances only by what the frame loop is given.
 namespace engine::Time {
 
-float DeltaTime();              // scaled length of this frame (the fixed step inside FixedUpdate)
-float UnscaledDeltaTime();      // real length of this frame
+float DeltaTime();          // scaled length of this frame (the fixed step inside FixedUpdate)
+float UnscaledDeltaTime();  // real length of this frame
 float TimeScale();
 void SetTimeScale(float scale);  // 0 pauses game time; negative values are treated as 0
-float FixedDeltaTime();         // length of one fixed step, 0.02 by default
+float FixedDeltaTime();          // length of one fixed step, 0.02 by default
 void SetFixedDeltaTime(float seconds);
 double GameTime();              // scaled seconds since start, at the start of this frame
 double UnscaledTime();          // unscaled seconds since start, at the start of this frame

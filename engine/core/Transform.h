@@ -25,7 +25,7 @@ class Transform {
   void SetLocalRotation(const glm::quat& rotation) { _localRotation = glm::normalize(rotation); }
   const glm::vec3& LocalScale() const { return _localScale; }
   void SetLocalScale(const glm::vec3& scale) { _localScale = scale; }
-  glm::vec3 LocalEulerAngles() const;                // degrees
+  glm::vec3 LocalEulerAngles() const;  // degrees
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
   // World pose.
@@ -33,7 +33,7 @@ class Transform {
   void SetPosition(const glm::vec3& position);
   glm::quat Rotation() const;
   void SetRotation(const glm::quat& rotation);
-  glm::vec3 EulerAngles() const;                     // degrees
+  glm::vec3 EulerAngles() const;  // degrees
   void SetEulerAngles(const glm::vec3& degrees);
   glm::vec3 LossyScale() const;
 

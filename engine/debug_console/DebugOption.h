@@ -20,12 +20,12 @@ struct DebugOption {
   int sort = INT_MAX;  // lower first within the category; unsorted entries keep their order at the end
   DebugPlacement placement = DebugPlacement::Options;
   DebugOptionKind kind = DebugOptionKind::Button;
-  std::function<std::string()> readText;    // Text
-  std::function<int()> readInteger;         // Integer
-  std::function<void(int)> writeInteger;    // Integer; empty: read-only
-  std::function<bool()> readToggle;         // Toggle
-  std::function<void(bool)> writeToggle;    // Toggle
-  std::function<void()> invoke;             // Button
+  std::function<std::string()> readText;            // Text
+  std::function<int()> readInteger;                 // Integer
+  std::function<void(int)> writeInteger;            // Integer; empty: read-only
+  std::function<bool()> readToggle;                 // Toggle
+  std::function<void(bool)> writeToggle;            // Toggle
+  std::function<void()> invoke;                     // Button
   std::function<std::vector<float>()> readSamples;  // Graph, oldest first
 
   bool IsReadOnly() const;

@@ -70,7 +70,8 @@ void DrawGraph(const DebugOption& option) {
   const float average = std::accumulate(samples.begin(), samples.end(), 0.0f) / static_cast<float>(samples.size());
   const std::string overlay = fmt::format("last {:.1f}  avg {:.1f}  max {:.1f}", samples.back(), average, largest);
   ImGui::PlotLines("##graph", samples.data(), static_cast<int>(samples.size()), 0, overlay.c_str(), 0.0f,
-                   std::max(largest * 1.2f, 1.0f), ImVec2(ImGui::GetContentRegionAvail().x, ImGui::GetTextLineHeight() * 8));
+                   std::max(largest * 1.2f, 1.0f),
+                   ImVec2(ImGui::GetContentRegionAvail().x, ImGui::GetTextLineHeight() * 8));
 }
 
 }  // namespace

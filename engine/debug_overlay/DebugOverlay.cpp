@@ -37,7 +37,8 @@ bool IsKeyboardEvent(Uint32 type) { return type == SDL_KEYDOWN || type == SDL_KE
 DebugOverlay::DebugOverlay(Presentation& presentation, DebugConsole& console)
     : _presentation(presentation), _console(console) {}
 
-std::unique_ptr<DebugOverlay> DebugOverlay::Attach(Presentation& presentation, DebugConsole& console, std::string* error) {
+std::unique_ptr<DebugOverlay> DebugOverlay::Attach(Presentation& presentation, DebugConsole& console,
+                                                   std::string* error) {
   std::unique_ptr<DebugOverlay> self(new DebugOverlay(presentation, console));
   Window& window = presentation.GetWindow();
   IMGUI_CHECKVERSION();
@@ -120,7 +121,8 @@ void DebugOverlay::TrackPointer(const SDL_Event& event) {
       return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      if (_pointer.byFinger || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+      if (_pointer.byFinger || event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT)
+        return;
       const bool down = event.type == SDL_MOUSEBUTTONDOWN;
       _pointer.x = static_cast<float>(event.button.x);
       _pointer.y = static_cast<float>(event.button.y);
@@ -128,8 +130,7 @@ void DebugOverlay::TrackPointer(const SDL_Event& event) {
       _pointer.pressedSinceFrame |= down;
       return;
     }
-    default:
-      break;
+    default: break;
   }
   const SDL_TouchFingerEvent& finger = event.tfinger;
   if (event.type == SDL_FINGERDOWN && !_pointer.byFinger) {
@@ -204,7 +205,8 @@ void DebugOverlay::DrawConsoleWindow() {
   ImGui::SetNextWindowSize(ImVec2(display.x - 2 * margin, display.y * 0.8f), ImGuiCond_Always);
   ImGui::SetNextWindowBgAlpha(0.9f);
   bool open = true;
-  ImGui::Begin("Debug Console", &open, ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
+  ImGui::Begin("Debug Console", &open,
+               ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoCollapse);
   const ImVec2 pos = ImGui::GetWindowPos(), size = ImGui::GetWindowSize();
   _rect = {pos.x, pos.y, pos.x + size.x, pos.y + size.y};
   if (ImGui::BeginTabBar("pages")) {

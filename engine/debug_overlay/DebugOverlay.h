@@ -86,8 +86,8 @@ class DebugOverlay {
   Pointer _pointer;
   struct {
     float x = -1, y = -1;
-  } _fed;  // the position ImGui was given last frame
-  Rect _rect;  // empty while hidden
+  } _fed;                             // the position ImGui was given last frame
+  Rect _rect;                         // empty while hidden
   std::vector<DrawnWidget> _widgets;  // of the last frame
 };
 

@@ -26,7 +26,8 @@ bool ThreeFingerTap::Feed(const SDL_Event& event) {
       return false;
     case SDL_FINGERMOTION: {
       auto it = _down.find(finger.fingerId);
-      if (it != _down.end() && std::hypot(finger.x - it->second.x, finger.y - it->second.y) > MaxTravel) _spoiled = true;
+      if (it != _down.end() && std::hypot(finger.x - it->second.x, finger.y - it->second.y) > MaxTravel)
+        _spoiled = true;
       return false;
     }
     case SDL_FINGERUP: {
@@ -35,8 +36,7 @@ bool ThreeFingerTap::Feed(const SDL_Event& event) {
       Reset();
       return tap;
     }
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -152,7 +152,8 @@ void HttpClient::EndOverdue() {
   for (const auto& [raw, entry] : _inFlight)
     if (now >= entry.deadline) overdue.push_back(entry);
   // Earliest deadline first, so the log reads the same in every run.
-  std::sort(overdue.begin(), overdue.end(), [](const InFlight& a, const InFlight& b) { return a.deadline < b.deadline; });
+  std::sort(overdue.begin(), overdue.end(),
+            [](const InFlight& a, const InFlight& b) { return a.deadline < b.deadline; });
   for (const InFlight& entry : overdue) {
     Remove(entry.request.get());
     const auto waitedMs = static_cast<long long>(std::floor((now - entry.sentAt) * 1000.0 + 0.5));

@@ -4,8 +4,8 @@ namespace engine::net {
 namespace {
 
 bool IsUnreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '*';
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '*';
 }
 
 int HexValue(char c) {
@@ -17,9 +17,7 @@ int HexValue(char c) {
 
 }  // namespace
 
-void HttpForm::Add(std::string name, std::string value) {
-  _fields.push_back(Field{std::move(name), std::move(value)});
-}
+void HttpForm::Add(std::string name, std::string value) { _fields.push_back(Field{std::move(name), std::move(value)}); }
 
 const std::string* HttpForm::Find(std::string_view name) const {
   for (const Field& field : _fields) {

@@ -14,12 +14,9 @@ namespace {
 
 constexpr const char* AbortedError = "Request aborted";
 
-bool IsPlainHttp(const std::string& url) {
-  return url.size() >= 7 && strncasecmp(url.c_str(), "http://", 7) == 0;
-}
+bool IsPlainHttp(const std::string& url) { return url.size() >= 7 && strncasecmp(url.c_str(), "http://", 7) == 0; }
 
-bool SetupTransfer(CURL* easy, HttpRequest& request, const std::string& body, curl_slist* headers,
-                   char* errorBuffer) {
+bool SetupTransfer(CURL* easy, HttpRequest& request, const std::string& body, curl_slist* headers, char* errorBuffer) {
   bool ok = true;
   auto set = [&](CURLcode code) { ok = ok && code == CURLE_OK; };
   set(curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str()));

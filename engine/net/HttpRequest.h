@@ -46,12 +46,12 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   const HttpForm& Form() const { return _form; }
   double TimeoutSeconds() const { return _timeoutSeconds; }
 
-  bool IsSent() const { return _sent; }              // Send() was called (even if it then failed)
-  bool IsDone() const { return _done; }              // finished, failed or aborted
-  bool IsTransportOk() const { return _transportOk; } // an HTTP answer arrived in full
-  long StatusCode() const { return _statusCode; }    // 0 without a complete answer
-  const std::string& Text() const { return _body; }  // the answer's body; empty on failure
-  const std::string& Error() const { return _error; } // transport error, empty when none
+  bool IsSent() const { return _sent; }                // Send() was called (even if it then failed)
+  bool IsDone() const { return _done; }                // finished, failed or aborted
+  bool IsTransportOk() const { return _transportOk; }  // an HTTP answer arrived in full
+  long StatusCode() const { return _statusCode; }      // 0 without a complete answer
+  const std::string& Text() const { return _body; }    // the answer's body; empty on failure
+  const std::string& Error() const { return _error; }  // transport error, empty when none
   // Real time from Send() to completion, for diagnostics.
   std::chrono::steady_clock::duration Elapsed() const { return _finishedAt - _sentAt; }
 
@@ -68,8 +68,8 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   HttpRequest(std::string url, HttpForm form);
 
   // Called by HttpClient.
-  void* Begin(HttpClient* client);  // creates and configures the transfer; nullptr on failure
-  void Complete(int curlCode);      // the transfer ended; reads the outcome
+  void* Begin(HttpClient* client);                  // creates and configures the transfer; nullptr on failure
+  void Complete(int curlCode);                      // the transfer ended; reads the outcome
   void Fail(std::string error, bool logIt = true);  // ends the request without an answer
   void ReleaseTransfer();
 
@@ -78,16 +78,16 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   std::string _url;
   HttpForm _form;
-  std::string _encodedBody;                     // must outlive the transfer: curl does not copy it
+  std::string _encodedBody;  // must outlive the transfer: curl does not copy it
   double _timeoutSeconds = 0.0;
   std::size_t _maxBodyBytes = DefaultMaxBodyBytes;
 
-  HttpClient* _client = nullptr;                // set while in flight
-  void* _easy = nullptr;                        // CURL easy handle while in flight
-  void* _headers = nullptr;                     // curl_slist of extra headers
-  char _curlError[256] = {};                    // curl's detailed error text
+  HttpClient* _client = nullptr;  // set while in flight
+  void* _easy = nullptr;          // CURL easy handle while in flight
+  void* _headers = nullptr;       // curl_slist of extra headers
+  char _curlError[256] = {};      // curl's detailed error text
   bool _bodyTooLarge = false;
-  std::string _refusedPeer;                     // the non-loopback address a plain http request reached
+  std::string _refusedPeer;  // the non-loopback address a plain http request reached
 
   bool _sent = false;
   bool _done = false;

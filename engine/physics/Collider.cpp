@@ -23,7 +23,10 @@ ColliderShape ReadShape(FieldReader& fields) {
   if (text == "Capsule") return ColliderShape::Capsule;
   if (text == "Cylinder") return ColliderShape::Cylinder;
   if (text == "ConvexHull") return ColliderShape::ConvexHull;
-  fields.Fail("shape", fmt::format("unknown shape \"{}\" (expected \"Box\", \"Sphere\", \"Capsule\", \"Cylinder\" or \"ConvexHull\")", text));
+  fields.Fail(
+      "shape",
+      fmt::format("unknown shape \"{}\" (expected \"Box\", \"Sphere\", \"Capsule\", \"Cylinder\" or \"ConvexHull\")",
+                  text));
 }
 
 ColliderAxis ReadAxis(FieldReader& fields) {

@@ -23,10 +23,10 @@ class GameObject;
 class Rigidbody;
 
 struct Collision {
-  Collider* collider = nullptr;    // the other collider
+  Collider* collider = nullptr;      // the other collider
   glm::vec3 relativeVelocity{0.0f};  // the other's velocity minus this one's, at the contact
-  glm::vec3 point{0.0f};           // the deepest contact point (enter only)
-  glm::vec3 normal{0.0f};          // from the other collider towards this one (enter only)
+  glm::vec3 point{0.0f};             // the deepest contact point (enter only)
+  glm::vec3 normal{0.0f};            // from the other collider towards this one (enter only)
 
   GameObject& GetGameObject() const;  // the other object
   Rigidbody* GetRigidbody() const;    // the other's Rigidbody, or null

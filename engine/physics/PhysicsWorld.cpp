@@ -52,12 +52,15 @@ IdPair PairOf(const Collider& a, const Collider& b) { return std::minmax(a.Insta
 
 struct PairFilter final : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
-    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 || (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
+    if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+        (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0)
       return false;
     const Body& a = BodyOf(static_cast<btCollisionObject*>(p0->m_clientObject));
     const Body& b = BodyOf(static_cast<btCollisionObject*>(p1->m_clientObject));
     if (a.object == b.object) return false;
-    if (!ignored.empty() && std::find(ignored.begin(), ignored.end(), PairOf(*a.collider, *b.collider)) != ignored.end()) return false;
+    if (!ignored.empty() &&
+        std::find(ignored.begin(), ignored.end(), PairOf(*a.collider, *b.collider)) != ignored.end())
+      return false;
     if (a.IsDynamic() || b.IsDynamic()) return true;
     return (a.trigger || b.trigger) && (a.kind != BodyKind::Static || b.kind != BodyKind::Static);
   }
@@ -98,7 +101,8 @@ struct AllConvexHits final : btCollisionWorld::ConvexResultCallback {
   std::vector<Hit> hits;
 };
 
-RaycastHit MakeHit(const btCollisionObject* object, float fraction, float length, const btVector3& point, const btVector3& normal) {
+RaycastHit MakeHit(const btCollisionObject* object, float fraction, float length, const btVector3& point,
+                   const btVector3& normal) {
   return RaycastHit{BodyOf(object).collider, ToGlm(point), glm::normalize(ToGlm(normal)), fraction * length};
 }
 
@@ -115,7 +119,8 @@ void SortAndDedupe(std::vector<RaycastHit>& hits) {
 }  // namespace
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Runtime& r) : runtime(r), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+  explicit Impl(Runtime& r)
+      : runtime(r), dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
     world.setGravity(btVector3(0, -9.81f, 0));
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setDebugDrawer(&debugLines);
@@ -155,7 +160,9 @@ void PhysicsWorld::Impl::Build(Body& body) {
   Collider& collider = *body.collider;
   const Transform& t = body.object->GetTransform();
   body.rigidbody = collider.AttachedRigidbody();
-  body.kind = body.rigidbody == nullptr ? BodyKind::Static : body.rigidbody->IsKinematic() ? BodyKind::Kinematic : BodyKind::Dynamic;
+  body.kind = body.rigidbody == nullptr       ? BodyKind::Static
+              : body.rigidbody->IsKinematic() ? BodyKind::Kinematic
+                                              : BodyKind::Dynamic;
   body.layer = std::clamp(body.object->Layer(), 0, 31);
   body.trigger = collider.IsTrigger();
 
@@ -168,7 +175,8 @@ void PhysicsWorld::Impl::Build(Body& body) {
   btVector3 inertia(0, 0, 0);
   if (mass > 0) body.shape->calculateLocalInertia(mass, inertia);
   body.motion.m_graphicsWorldTrans = body.BulletPose(pose);
-  btRigidBody::btRigidBodyConstructionInfo info(mass, body.kind == BodyKind::Static ? nullptr : &body.motion, body.shape.get(), inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(mass, body.kind == BodyKind::Static ? nullptr : &body.motion,
+                                                body.shape.get(), inertia);
   info.m_startWorldTransform = body.motion.m_graphicsWorldTrans;
   info.m_friction = collider.Friction();
   info.m_restitution = collider.Bounciness();
@@ -183,12 +191,14 @@ void PhysicsWorld::Impl::Build(Body& body) {
   b.setUserPointer(&body);
   int flags = b.getCollisionFlags();
   if (body.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
-  if (body.kind == BodyKind::Kinematic) flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
+  if (body.kind == BodyKind::Kinematic)
+    flags = (flags & ~btCollisionObject::CF_STATIC_OBJECT) | btCollisionObject::CF_KINEMATIC_OBJECT;
   b.setCollisionFlags(flags);
   if (body.trigger) b.setCustomDebugColor(btVector3(1.0f, 0.9f, 0.1f));
   if (body.kind == BodyKind::Kinematic) b.setActivationState(DISABLE_DEACTIVATION);
   if (body.IsDynamic() && !body.rigidbody->UseGravity()) b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  world.addRigidBody(&b, static_cast<int>(LayerBit(body.layer)), static_cast<int>(layerMasks[static_cast<std::size_t>(body.layer)]));
+  world.addRigidBody(&b, static_cast<int>(LayerBit(body.layer)),
+                     static_cast<int>(layerMasks[static_cast<std::size_t>(body.layer)]));
   if (body.IsDynamic() && !body.rigidbody->UseGravity()) b.setGravity(btVector3(0, 0, 0));
 
   body.previous = body.current = body.synced = pose;
@@ -300,7 +310,8 @@ void PhysicsWorld::Impl::Step(float seconds) {
   if (seconds <= 0) return;
   SyncAll();
   for (auto& body : bodies)
-    body->velocityBeforeStep = body->kind == BodyKind::Static ? glm::vec3(0.0f) : ToGlm(body->bullet->getLinearVelocity());
+    body->velocityBeforeStep =
+        body->kind == BodyKind::Static ? glm::vec3(0.0f) : ToGlm(body->bullet->getLinearVelocity());
   world.stepSimulation(seconds, 0);
   for (auto& body : bodies)
     if (body->IsDynamic()) WriteBack(*body);
@@ -316,9 +327,11 @@ void PhysicsWorld::Impl::Step(float seconds) {
 
 PhysicsWorld::PhysicsWorld(Runtime& runtime) : _impl(std::make_unique<Impl>(runtime)) {
   Impl* impl = _impl.get();
-  impl->fixedHook = runtime.AddFrameHook(FramePhase::Fixed, [impl] { impl->Step(impl->runtime.GetClock().fixedDeltaTime); });
+  impl->fixedHook =
+      runtime.AddFrameHook(FramePhase::Fixed, [impl] { impl->Step(impl->runtime.GetClock().fixedDeltaTime); });
   // After the frame's fixed steps and before anything reads poses in the update.
-  impl->frameHook = runtime.AddFrameHook(FramePhase::EarlyUpdate, [impl] { impl->Interpolate(impl->runtime.GetClock().fixedStepFraction); });
+  impl->frameHook = runtime.AddFrameHook(FramePhase::EarlyUpdate,
+                                         [impl] { impl->Interpolate(impl->runtime.GetClock().fixedStepFraction); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -362,10 +375,8 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   const IdPair pair = PairOf(a, b);
   const bool known = std::find(ignored.begin(), ignored.end(), pair) != ignored.end();
   if (ignore == known) return;
-  if (ignore)
-    ignored.push_back(pair);
-  else
-    std::erase(ignored, pair);
+  if (ignore) ignored.push_back(pair);
+  else std::erase(ignored, pair);
   // A fresh broadphase proxy makes Bullet ask the filter about its pairs again.
   if (a._body != nullptr) _impl->Rebuild(*a._body);
 }
@@ -391,7 +402,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
   if (body == nullptr) return;
   _impl->Unbuild(*body);
   collider._body = nullptr;
-  std::erase_if(_impl->filter.ignored, [id = collider.InstanceId()](const IdPair& p) { return p.first == id || p.second == id; });
+  std::erase_if(_impl->filter.ignored,
+                [id = collider.InstanceId()](const IdPair& p) { return p.first == id || p.second == id; });
   auto& bodies = _impl->bodies;
   auto it = std::find_if(bodies.begin(), bodies.end(), [body](const auto& b) { return b.get() == body; });
   if (it != bodies.end()) {
@@ -443,7 +455,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, const QueryFilt
   const auto& r = test.result;
   std::vector<RaycastHit> hits;
   for (int i = 0; i < r.m_collisionObjects.size(); ++i)
-    hits.push_back(MakeHit(r.m_collisionObjects[i], r.m_hitFractions[i], test.length, r.m_hitPointWorld[i], r.m_hitNormalWorld[i]));
+    hits.push_back(MakeHit(r.m_collisionObjects[i], r.m_hitFractions[i], test.length, r.m_hitPointWorld[i],
+                           r.m_hitNormalWorld[i]));
   SortAndDedupe(hits);
   return hits;
 }

@@ -84,7 +84,7 @@ class PhysicsWorld {
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-  glm::vec3 Gravity() const;                        // (0, -9.81, 0) by default
+  glm::vec3 Gravity() const;  // (0, -9.81, 0) by default
   void SetGravity(const glm::vec3& gravity);
   // Layers 0..31. By default every layer collides with every other.
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);

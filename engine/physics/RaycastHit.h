@@ -18,8 +18,8 @@ constexpr std::uint32_t LayerBit(int layer) { return (layer >= 0 && layer < 32) 
 
 struct QueryFilter {
   float maxDistance = std::numeric_limits<float>::infinity();  // along the ray
-  std::uint32_t layerMask = AllLayers;                          // layers the cast can hit
-  bool hitTriggers = true;                                      // trigger colliders count as hits
+  std::uint32_t layerMask = AllLayers;                         // layers the cast can hit
+  bool hitTriggers = true;                                     // trigger colliders count as hits
 };
 
 struct RaycastHit {

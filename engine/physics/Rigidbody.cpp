@@ -39,7 +39,8 @@ void Rigidbody::ReadFields(FieldReader& fields) {
 }
 
 void Rigidbody::SetMass(float mass) {
-  if (!(mass > 0) || !std::isfinite(mass)) throw std::invalid_argument(fmt::format("Rigidbody::SetMass({}): the mass must be greater than zero", mass));
+  if (!(mass > 0) || !std::isfinite(mass))
+    throw std::invalid_argument(fmt::format("Rigidbody::SetMass({}): the mass must be greater than zero", mass));
   _mass = mass;
   Refresh();
 }
@@ -158,7 +159,8 @@ glm::quat Rigidbody::Rotation() const {
 }
 
 void Rigidbody::Refresh() {
-  if (PhysicsWorld* world = GetGameObject().GetRuntime().FindService<PhysicsWorld>()) world->RefreshObject(GetGameObject());
+  if (PhysicsWorld* world = GetGameObject().GetRuntime().FindService<PhysicsWorld>())
+    world->RefreshObject(GetGameObject());
 }
 
 void Rigidbody::OnEnable() { Refresh(); }

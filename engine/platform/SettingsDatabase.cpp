@@ -122,16 +122,14 @@ std::optional<SettingValue> ReadValue(sqlite3_stmt* row, std::int64_t kind) {
     case SettingKind::Int:
       if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) break;
       return SettingValue{static_cast<std::int32_t>(n)};
-    case SettingKind::Long:
-      return SettingValue{n};
+    case SettingKind::Long: return SettingValue{n};
     case SettingKind::Float:
       if (n < 0 || n > std::numeric_limits<std::uint32_t>::max()) break;
       return SettingValue{std::bit_cast<float>(static_cast<std::uint32_t>(n))};
     case SettingKind::Bool:
       if (n != 0 && n != 1) break;
       return SettingValue{n == 1};
-    case SettingKind::String:
-      break;
+    case SettingKind::String: break;
   }
   return std::nullopt;
 }
@@ -149,7 +147,8 @@ bool LoadEntries(sqlite3* db, std::vector<SettingsEntry>& entries, std::vector<s
     if (auto value = ReadValue(q.statement, kind)) {
       entries.push_back({std::move(key), std::move(*value)});
     } else {
-      log::Error(fmt::format("Settings: entry \"{}\" has an unreadable value (kind {}); it is ignored and left as stored", key, kind));
+      log::Error(fmt::format(
+          "Settings: entry \"{}\" has an unreadable value (kind {}); it is ignored and left as stored", key, kind));
       unreadable.push_back(std::move(key));
     }
   }
@@ -222,7 +221,8 @@ SettingsDatabase::Opened SettingsDatabase::Check(std::unique_ptr<SettingsDatabas
   }
   if (readOnly && fresh) return Opened{std::move(database), {}, {}, Failure::None, {}};
   if (!fresh && version != SchemaVersion) {
-    return Fail(Failure::Corrupt, fmt::format("not a settings database (schema version {}, {} tables)", version, tables));
+    return Fail(Failure::Corrupt,
+                fmt::format("not a settings database (schema version {}, {} tables)", version, tables));
   }
 
   Opened result;
@@ -234,7 +234,8 @@ SettingsDatabase::Opened SettingsDatabase::Check(std::unique_ptr<SettingsDatabas
 
   // WAL plus synchronous=FULL: COMMIT returns only after the log is on stable storage, so a save
   // that returned survives a kill or a power cut; WAL also keeps that to a single sync per save.
-  if ((rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+  if ((rc = sqlite3_exec(db, "PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;", nullptr, nullptr, nullptr)) !=
+      SQLITE_OK) {
     return Fail(Classify(rc, path), Describe(db, rc));
   }
   if (fresh && (rc = sqlite3_exec(db, CreateSchemaSql, nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -254,8 +255,8 @@ SettingsDatabase::Opened SettingsDatabase::Check(std::unique_ptr<SettingsDatabas
 
 std::string SettingsDatabase::Prepare() {
   const std::pair<Statement*, const char*> statements[] = {
-      {&_begin, "BEGIN IMMEDIATE"}, {&_commit, "COMMIT"},    {&_rollback, "ROLLBACK"},
-      {&_upsert, UpsertSql},        {&_delete, DeleteSql},   {&_deleteAll, DeleteAllSql},
+      {&_begin, "BEGIN IMMEDIATE"}, {&_commit, "COMMIT"},  {&_rollback, "ROLLBACK"},
+      {&_upsert, UpsertSql},        {&_delete, DeleteSql}, {&_deleteAll, DeleteAllSql},
   };
   for (auto [statement, sql] : statements) {
     sqlite3_stmt* raw = nullptr;

@@ -30,7 +30,7 @@ class SettingsDatabase {
     std::vector<SettingsEntry> entries;          // valid rows, in key order
     std::vector<std::string> unreadableKeys;     // rows skipped because their value does not decode
     Failure failure = Failure::None;
-    std::string error;                           // why it failed, for the log
+    std::string error;  // why it failed, for the log
   };
 
   // One pending change: a value to write, or null to delete the key.

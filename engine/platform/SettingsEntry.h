@@ -11,9 +11,9 @@
 namespace engine {
 
 enum class SettingKind : int {
-  Int = 0,     // 32-bit signed integer
-  Long = 1,    // 64-bit signed integer
-  Float = 2,   // 32-bit IEEE-754 float
+  Int = 0,    // 32-bit signed integer
+  Long = 1,   // 64-bit signed integer
+  Float = 2,  // 32-bit IEEE-754 float
   Bool = 3,
   String = 4,  // UTF-8 text (any bytes, embedded NULs included)
 };

@@ -60,8 +60,9 @@ std::optional<fs::path> MoveAside(const fs::path& path) {
 SettingsDatabase::Opened OpenRecovering(const fs::path& path, std::optional<fs::path>& movedAside) {
   SettingsDatabase::Opened opened = SettingsDatabase::Open(path.string());
   if (opened.failure != SettingsDatabase::Failure::Corrupt) return opened;
-  log::Error(fmt::format("Settings: {} is not a usable settings database ({}); it is kept aside and a fresh store starts",
-                         path.string(), opened.error));
+  log::Error(
+      fmt::format("Settings: {} is not a usable settings database ({}); it is kept aside and a fresh store starts",
+                  path.string(), opened.error));
   movedAside = MoveAside(path);
   if (!movedAside) return opened;
   log::Error(fmt::format("Settings: the old file is now {}", movedAside->string()));
@@ -90,8 +91,8 @@ SettingsStore::SettingsStore(std::unique_ptr<SettingsDatabase> database, std::ve
 
 SettingsStore::~SettingsStore() {
   if (HasPendingChanges() && _persistent) {
-    log::Warning(fmt::format("Settings: {} unsaved change(s) to {} dropped", _pending.size() + (_deleteAllPending ? 1 : 0),
-                             _path.string()));
+    log::Warning(fmt::format("Settings: {} unsaved change(s) to {} dropped",
+                             _pending.size() + (_deleteAllPending ? 1 : 0), _path.string()));
   }
 }
 
@@ -100,9 +101,10 @@ std::unique_ptr<SettingsStore> SettingsStore::Open(const fs::path& path) {
   SettingsDatabase::Opened opened = OpenRecovering(path, movedAside);
   if (opened.database == nullptr) {
     const bool refused = opened.failure == SettingsDatabase::Failure::Refused;
-    log::Error(fmt::format("Settings: cannot {} {} ({}); it is left as it is and this session's settings stay in "
-                           "memory and will not be saved",
-                           refused ? "use" : "open", path.string(), opened.error));
+    log::Error(
+        fmt::format("Settings: cannot {} {} ({}); it is left as it is and this session's settings stay in "
+                    "memory and will not be saved",
+                    refused ? "use" : "open", path.string(), opened.error));
     auto store = OpenInMemory();
     store->_movedAside = std::move(movedAside);
     if (refused) store->_refused = opened.error;
@@ -197,7 +199,9 @@ void SettingsStore::SetInt(std::string_view key, std::int32_t value) { Set(key, 
 void SettingsStore::SetLong(std::string_view key, std::int64_t value) { Set(key, SettingValue{value}); }
 void SettingsStore::SetFloat(std::string_view key, float value) { Set(key, SettingValue{value}); }
 void SettingsStore::SetBool(std::string_view key, bool value) { Set(key, SettingValue{value}); }
-void SettingsStore::SetString(std::string_view key, std::string_view value) { Set(key, SettingValue{std::string(value)}); }
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+  Set(key, SettingValue{std::string(value)});
+}
 
 void SettingsStore::DeleteKey(std::string_view key) {
   if (auto bad = _unreadable.find(key); bad != _unreadable.end()) {

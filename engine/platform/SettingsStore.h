@@ -104,16 +104,19 @@ class SettingsStore {
 
   std::vector<SettingsEntry> Entries() const;  // sorted by key
 
-  const std::filesystem::path& Path() const { return _path; }        // empty for OpenInMemory
+  const std::filesystem::path& Path() const { return _path; }  // empty for OpenInMemory
   bool IsPersistent() const { return _persistent; }
-  const std::optional<std::filesystem::path>& MovedAsidePath() const { return _movedAside; }  // set when Open moved a bad file
+  const std::optional<std::filesystem::path>& MovedAsidePath() const {
+    return _movedAside;
+  }                                                              // set when Open moved a bad file
   const std::string& RefusedReason() const { return _refused; }  // set when Open left a database it may not use
 
  private:
   SettingsStore(std::unique_ptr<SettingsDatabase> database, std::vector<SettingsEntry> entries,
                 std::vector<std::string> unreadableKeys = {});
   const SettingValue* Find(std::string_view key) const;
-  template <typename T> std::optional<T> TryGet(std::string_view key) const;
+  template <typename T>
+  std::optional<T> TryGet(std::string_view key) const;
   void Set(std::string_view key, SettingValue value);
 
   // Hashes std::string and std::string_view alike, so lookups by string_view allocate nothing.

@@ -45,7 +45,8 @@ bool ReadTrack(const nlohmann::json& value, const std::string& where, AnimationT
     return Fail(error, where + "/keys", "expected a non-empty array of [time, x, y, z]");
   for (std::size_t i = 0; i < keys->size(); ++i) {
     AnimationKey key;
-    if (!ReadKey((*keys)[i], key)) return Fail(error, fmt::format("{}/keys/{}", where, i), "expected [time, x, y, z] with time >= 0");
+    if (!ReadKey((*keys)[i], key))
+      return Fail(error, fmt::format("{}/keys/{}", where, i), "expected [time, x, y, z] with time >= 0");
     if (!track.keys.empty() && key.time < track.keys.back().time)
       return Fail(error, fmt::format("{}/keys/{}", where, i), "keys must be in time order");
     track.keys.push_back(key);
@@ -59,7 +60,8 @@ glm::vec3 AnimationTrack::Sample(float time) const {
   if (keys.empty()) return glm::vec3(0.0f);
   if (time <= keys.front().time) return keys.front().value;
   if (time >= keys.back().time) return keys.back().value;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
+  const auto next =
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const AnimationKey& k) { return t < k.time; });
   const AnimationKey& b = *next;
   const AnimationKey& a = *(next - 1);
   const float span = b.time - a.time;
@@ -68,7 +70,8 @@ glm::vec3 AnimationTrack::Sample(float time) const {
   return glm::mix(a.value, b.value, u);
 }
 
-bool AnimationClip::FromJson(const nlohmann::json& value, const std::string& where, AnimationClip& out, std::string* error) {
+bool AnimationClip::FromJson(const nlohmann::json& value, const std::string& where, AnimationClip& out,
+                             std::string* error) {
   if (!value.is_object()) return Fail(error, where, "expected a clip object");
   AnimationClip clip;
   for (const auto& [key, field] : value.items()) {

@@ -16,7 +16,8 @@ namespace engine {
 namespace {
 
 // Clips and the default clip of a controller file or of the component's own fields.
-bool ReadClips(const nlohmann::json& list, const std::string& where, std::vector<AnimationClip>& out, std::string* error) {
+bool ReadClips(const nlohmann::json& list, const std::string& where, std::vector<AnimationClip>& out,
+               std::string* error) {
   if (!list.is_array()) {
     if (error != nullptr) *error = where + ": expected an array of clips";
     return false;
@@ -29,7 +30,8 @@ bool ReadClips(const nlohmann::json& list, const std::string& where, std::vector
   return true;
 }
 
-bool LoadController(const std::string& resourcePath, std::vector<AnimationClip>& clips, std::string& defaultClip, std::string* error) {
+bool LoadController(const std::string& resourcePath, std::vector<AnimationClip>& clips, std::string& defaultClip,
+                    std::string* error) {
   const std::string file = Assets::PathOf(resourcePath);
   std::ifstream in(file);
   if (!in) {
@@ -41,7 +43,8 @@ bool LoadController(const std::string& resourcePath, std::vector<AnimationClip>&
     *error = fmt::format("Animator controller '{}': not a JSON object", file);
     return false;
   }
-  if (root.contains("defaultClip") && root["defaultClip"].is_string()) defaultClip = root["defaultClip"].get<std::string>();
+  if (root.contains("defaultClip") && root["defaultClip"].is_string())
+    defaultClip = root["defaultClip"].get<std::string>();
   return ReadClips(root.value("clips", nlohmann::json::array()), file + "#/clips", clips, error);
 }
 
@@ -119,8 +122,9 @@ void Animator::Advance(float dt) {
       if (!clip.next.empty()) {
         const int next = FindClip(clip.next);
         if (next >= 0) StartClip(next);
-        else log::Warning(fmt::format("Animator on '{}': clip \"{}\" goes on to \"{}\", which does not exist",
-                                      GetGameObject().Name(), clip.name, clip.next));
+        else
+          log::Warning(fmt::format("Animator on '{}': clip \"{}\" goes on to \"{}\", which does not exist",
+                                   GetGameObject().Name(), clip.name, clip.next));
       }
       if (!_playing) return;
     }
@@ -173,7 +177,8 @@ void Animator::Update() { Advance(_useUnscaledTime ? Time::UnscaledDeltaTime() :
 void Animator::ReadFields(FieldReader& fields) {
   std::string controller, error;
   fields.Field("controller", controller);
-  if (!controller.empty() && !LoadController(controller, _clips, _defaultClip, &error)) fields.Fail("controller", error);
+  if (!controller.empty() && !LoadController(controller, _clips, _defaultClip, &error))
+    fields.Fail("controller", error);
   if (const nlohmann::json* clips = fields.Raw("clips")) {
     if (!ReadClips(*clips, fields.File() + "#clips", _clips, &error)) fields.Fail("clips", error);
   }

@@ -42,7 +42,8 @@ Camera* Camera::Main() {
 
 std::vector<Camera*> Camera::AllCameras() {
   std::vector<Camera*> cameras = Cameras::Items();
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->_depth < b->_depth; });
   return cameras;
 }
 
@@ -65,7 +66,9 @@ glm::mat4 Camera::ViewMatrix() const {
   return glm::scale(glm::mat4(1.0f), glm::vec3(1, 1, -1)) * glm::inverse(world);
 }
 
-glm::mat4 Camera::ProjectionMatrix() const { return glm::perspective(glm::radians(_fieldOfView), Aspect(), _near, _far); }
+glm::mat4 Camera::ProjectionMatrix() const {
+  return glm::perspective(glm::radians(_fieldOfView), Aspect(), _near, _far);
+}
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screenPoint) const {
   const glm::vec2 ndc = screenPoint / ScreenSize() * 2.0f - 1.0f;

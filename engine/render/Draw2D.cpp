@@ -59,8 +59,9 @@ void Reserve(Draw2DList& list, const Texture* texture) {
   const Rect2D clip = clipped ? list.clips.back() : Rect2D{};
   if (!list.batches.empty()) {
     const Batch2D& last = list.batches.back();
-    const bool sameClip = last.clipped == clipped && (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
-                                                                   last.clip.width == clip.width && last.clip.height == clip.height));
+    const bool sameClip =
+        last.clipped == clipped && (!clipped || (last.clip.x == clip.x && last.clip.y == clip.y &&
+                                                 last.clip.width == clip.width && last.clip.height == clip.height));
     if (last.texture == texture && sameClip) return;
   }
   list.batches.push_back(Batch2D{texture, clipped, clip, static_cast<unsigned>(list.vertices.size()), 0});
@@ -70,7 +71,8 @@ void PushQuad(const glm::vec2 (&p)[4], const Rect2D& uv, const glm::vec4& color,
   Draw2DList& list = FrameList();
   if (!list.clips.empty() && (list.clips.back().width <= 0 || list.clips.back().height <= 0)) return;
   Reserve(list, texture);
-  const glm::vec2 t[4] = {{uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
+  const glm::vec2 t[4] = {
+      {uv.x, uv.y}, {uv.x + uv.width, uv.y}, {uv.x + uv.width, uv.y + uv.height}, {uv.x, uv.y + uv.height}};
   for (int i : {0, 1, 2, 0, 2, 3}) list.vertices.push_back(Vertex2D{p[i], t[i], color});
   list.batches.back().count += 6;
 }
@@ -118,7 +120,8 @@ void Draw2D::DrawText(std::string_view utf8, const Rect2D& box, const TextStyle&
   const Texture* atlas = AtlasTexture();
   const bool identity = transform == glm::mat3(1.0f);
   for (const TextLayout::Quad& q : quads) {
-    glm::vec2 p[4] = {q.rect.Min(), {q.rect.x + q.rect.width, q.rect.y}, q.rect.Max(), {q.rect.x, q.rect.y + q.rect.height}};
+    glm::vec2 p[4] = {
+        q.rect.Min(), {q.rect.x + q.rect.width, q.rect.y}, q.rect.Max(), {q.rect.x, q.rect.y + q.rect.height}};
     if (!identity)
       for (glm::vec2& c : p) c = glm::vec2(transform * glm::vec3(c, 1));
     PushQuad(p, q.uv, style.color, atlas);

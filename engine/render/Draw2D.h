@@ -25,8 +25,7 @@ class Draw2D {
   static void DrawRect(const Rect2D& rect, const glm::vec4& color);
   // rotationDegrees turns counter-clockwise about pivot (normalised within rect).
   static void DrawRect(const Rect2D& rect, const glm::vec4& color, const Texture* texture,
-                       const Rect2D& uv = {0, 0, 1, 1}, float rotationDegrees = 0,
-                       glm::vec2 pivot = {0.5f, 0.5f});
+                       const Rect2D& uv = {0, 0, 1, 1}, float rotationDegrees = 0, glm::vec2 pivot = {0.5f, 0.5f});
   // Any quad: corners bottom-left, bottom-right, top-right, top-left.
   static void DrawQuad(const glm::vec2 (&corners)[4], const glm::vec4& color, const Texture* texture = nullptr,
                        const Rect2D& uv = {0, 0, 1, 1});

@@ -26,14 +26,14 @@ class Texture;
 class FontAtlas {
  public:
   struct Glyph {
-    float x0, y0, x1, y1;   // quad relative to the pen on the baseline, y up, at the bake size
-    Rect2D uv;              // in the atlas texture, origin bottom-left
-    float advance;          // at the bake size
+    float x0, y0, x1, y1;  // quad relative to the pen on the baseline, y up, at the bake size
+    Rect2D uv;             // in the atlas texture, origin bottom-left
+    float advance;         // at the bake size
   };
   struct Face {
     bool loaded = false;
-    float ascent = 0, descent = 0, lineGap = 0;   // at the bake size; descent is negative
-    std::array<int, 128> ascii{};                 // index into glyphs, -1 when absent
+    float ascent = 0, descent = 0, lineGap = 0;  // at the bake size; descent is negative
+    std::array<int, 128> ascii{};                // index into glyphs, -1 when absent
     std::unordered_map<std::uint32_t, int> other;
     std::vector<Glyph> glyphs;
   };

@@ -19,7 +19,8 @@ bool Fail(std::string* error, const std::string& message) {
   return false;
 }
 
-bool ReadColorKey(const nlohmann::json& value, const char* key, glm::vec4& out, const std::string& file, std::string* error) {
+bool ReadColorKey(const nlohmann::json& value, const char* key, glm::vec4& out, const std::string& file,
+                  std::string* error) {
   if (!value.contains(key)) return true;
   if (detail::ParseColor(value[key], out)) return true;
   return Fail(error, fmt::format("Material '{}': \"{}\" is not a colour", file, key));
@@ -54,25 +55,31 @@ std::shared_ptr<Material> Material::FromJson(const nlohmann::json& value, const 
   if (shader == "Lit") m->_shader = ShaderKind::Lit;
   else if (shader == "Unlit") m->_shader = ShaderKind::Unlit;
   else if (shader == "Sky") m->_shader = ShaderKind::Sky;
-  else return Fail(error, fmt::format("Material '{}': unknown shader \"{}\" (Lit, Unlit or Sky)", file, shader)), nullptr;
-  if (!ReadColorKey(value, "color", m->_color, file, error) || !ReadColorKey(value, "topColor", m->topColor, file, error) ||
+  else
+    return Fail(error, fmt::format("Material '{}': unknown shader \"{}\" (Lit, Unlit or Sky)", file, shader)), nullptr;
+  if (!ReadColorKey(value, "color", m->_color, file, error) ||
+      !ReadColorKey(value, "topColor", m->topColor, file, error) ||
       !ReadColorKey(value, "horizonColor", m->horizonColor, file, error) ||
       !ReadColorKey(value, "bottomColor", m->bottomColor, file, error))
     return nullptr;
   if (value.contains("texture")) {
-    if (!value["texture"].is_string()) return Fail(error, fmt::format("Material '{}': \"texture\" must be a path", file)), nullptr;
+    if (!value["texture"].is_string())
+      return Fail(error, fmt::format("Material '{}': \"texture\" must be a path", file)), nullptr;
     m->_texture = Texture::Load(value["texture"].get<std::string>());
   }
   if (value.contains("transparent")) {
-    if (!value["transparent"].is_boolean()) return Fail(error, fmt::format("Material '{}': \"transparent\" must be true or false", file)), nullptr;
+    if (!value["transparent"].is_boolean())
+      return Fail(error, fmt::format("Material '{}': \"transparent\" must be true or false", file)), nullptr;
     m->_transparent = value["transparent"].get<bool>();
   }
   if (value.contains("exponent")) {
-    if (!value["exponent"].is_number()) return Fail(error, fmt::format("Material '{}': \"exponent\" must be a number", file)), nullptr;
+    if (!value["exponent"].is_number())
+      return Fail(error, fmt::format("Material '{}': \"exponent\" must be a number", file)), nullptr;
     m->exponent = value["exponent"].get<float>();
   }
   for (const auto& [key, unused] : value.items()) {
-    static const char* known[] = {"shader", "color", "texture", "transparent", "topColor", "horizonColor", "bottomColor", "exponent"};
+    static const char* known[] = {"shader",   "color",        "texture",     "transparent",
+                                  "topColor", "horizonColor", "bottomColor", "exponent"};
     if (std::find(std::begin(known), std::end(known), key) == std::end(known))
       return Fail(error, fmt::format("Material '{}': unknown field \"{}\"", file, key)), nullptr;
   }

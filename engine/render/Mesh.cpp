@@ -113,12 +113,14 @@ std::shared_ptr<Mesh> Mesh::FromJson(const std::string& text, const std::string&
   if (root.is_discarded() || !root.is_object()) return Fail(error, file, "not a JSON object"), nullptr;
   const auto& positions = root.value("positions", nlohmann::json::array());
   const auto& indices = root.value("indices", nlohmann::json::array());
-  if (!positions.is_array() || positions.empty()) return Fail(error, file, "\"positions\" must be a non-empty array"), nullptr;
+  if (!positions.is_array() || positions.empty())
+    return Fail(error, file, "\"positions\" must be a non-empty array"), nullptr;
   if (!indices.is_array() || indices.empty() || indices.size() % 3 != 0)
     return Fail(error, file, "\"indices\" must hold whole triangles (a multiple of 3)"), nullptr;
   std::vector<Vertex> vertices(positions.size(), Vertex{glm::vec3(0), glm::vec3(0, 1, 0), glm::vec2(0)});
   for (std::size_t i = 0; i < positions.size(); ++i)
-    if (!ReadVec(positions[i], &vertices[i].position[0], 3)) return Fail(error, file, fmt::format("/positions/{} is not [x, y, z]", i)), nullptr;
+    if (!ReadVec(positions[i], &vertices[i].position[0], 3))
+      return Fail(error, file, fmt::format("/positions/{} is not [x, y, z]", i)), nullptr;
   const bool hasNormals = root.contains("normals");
   for (const char* key : {"normals", "uvs"}) {
     if (!root.contains(key)) continue;
@@ -151,9 +153,11 @@ unsigned Mesh::GlVertexArray(unsigned instanceBuffer) const {
   glGenBuffers(1, &_ebo);
   glBindVertexArray(_vao);
   glBindBuffer(GL_ARRAY_BUFFER, _vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_vertices.size() * sizeof(Vertex)), _vertices.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, _ebo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(std::uint32_t)), _indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_indices.size() * sizeof(std::uint32_t)),
+               _indices.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, position)));

@@ -28,7 +28,8 @@ Geometry Revolve(const std::vector<glm::vec4>& profile, int slices) {
       const float cx = std::cos(a), sz = std::sin(a);
       g.vertices.push_back({{p.x * cx, p.y, p.x * sz},
                             glm::normalize(glm::vec3(p.z * cx, p.w, p.z * sz) + glm::vec3(1e-9f)),
-                            {static_cast<float>(s) / static_cast<float>(slices), static_cast<float>(r) / static_cast<float>(rings - 1)}});
+                            {static_cast<float>(s) / static_cast<float>(slices),
+                             static_cast<float>(r) / static_cast<float>(rings - 1)}});
     }
   }
   const auto stride = static_cast<std::uint32_t>(slices + 1);
@@ -48,7 +49,8 @@ void AddDisc(Geometry& g, float y, float radius, bool up, int slices) {
   g.vertices.push_back({{0, y, 0}, n, {0.5f, 0.5f}});
   for (int s = 0; s <= slices; ++s) {
     const float a = glm::two_pi<float>() * static_cast<float>(s) / static_cast<float>(slices);
-    g.vertices.push_back({{radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
+    g.vertices.push_back(
+        {{radius * std::cos(a), y, radius * std::sin(a)}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)}});
   }
   for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(slices); ++s) {
     const std::uint32_t a = centre + 1 + s, b = a + 1;
@@ -62,12 +64,12 @@ void AddDisc(Geometry& g, float y, float radius, bool up, int slices) {
 Geometry Box() {
   Geometry g;
   const float h = 0.5f;
-  AddQuad(g, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});        // +X
-  AddQuad(g, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});   // -X
-  AddQuad(g, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});        // +Y
-  AddQuad(g, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});   // -Y
-  AddQuad(g, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});        // +Z
-  AddQuad(g, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});   // -Z
+  AddQuad(g, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, {1, 0, 0});       // +X
+  AddQuad(g, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, {-1, 0, 0});  // -X
+  AddQuad(g, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, {0, 1, 0});       // +Y
+  AddQuad(g, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, {-h, -h, h}, {0, -1, 0});  // -Y
+  AddQuad(g, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, {0, 0, 1});       // +Z
+  AddQuad(g, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, {0, 0, -1});  // -Z
   return g;
 }
 
@@ -90,7 +92,8 @@ Geometry Cylinder(int slices) {
 Geometry Capsule(int slices, int capStacks) {
   std::vector<glm::vec4> profile;
   for (int i = 0; i <= capStacks; ++i) {  // bottom hemisphere, centred at y = -0.5
-    const float phi = -glm::half_pi<float>() + glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(capStacks);
+    const float phi =
+        -glm::half_pi<float>() + glm::half_pi<float>() * static_cast<float>(i) / static_cast<float>(capStacks);
     profile.push_back({0.5f * std::cos(phi), -0.5f + 0.5f * std::sin(phi), std::cos(phi), std::sin(phi)});
   }
   for (int i = 0; i <= capStacks; ++i) {  // top hemisphere, centred at y = +0.5

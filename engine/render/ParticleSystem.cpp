@@ -31,7 +31,8 @@ std::shared_ptr<Texture> DefaultDot() {
       for (int x = 0; x < n; ++x) {
         const float dx = (static_cast<float>(x) + 0.5f) / n * 2 - 1, dy = (static_cast<float>(y) + 0.5f) / n * 2 - 1;
         const float a = std::clamp(1.0f - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
-        rgba[(static_cast<std::size_t>(y) * n + x) * 4 + 3] = static_cast<std::uint8_t>(std::lround(255 * std::min(1.0f, a * 2.5f)));
+        rgba[(static_cast<std::size_t>(y) * n + x) * 4 + 3] =
+            static_cast<std::uint8_t>(std::lround(255 * std::min(1.0f, a * 2.5f)));
       }
     }
     return Texture::FromPixels(n, n, std::move(rgba), "particle dot");
@@ -61,7 +62,8 @@ void ReadBursts(FieldReader& fields, std::vector<ParticleSystem::Burst>& out) {
   if (!value->is_array()) fields.Fail("bursts", "expected an array of {\"time\": seconds, \"count\": n}");
   for (std::size_t i = 0; i < value->size(); ++i) {
     const nlohmann::json& b = (*value)[i];
-    const bool ok = b.is_object() && b.contains("count") && b["count"].is_number_integer() && b["count"].get<int>() >= 0 &&
+    const bool ok = b.is_object() && b.contains("count") && b["count"].is_number_integer() &&
+                    b["count"].get<int>() >= 0 &&
                     (!b.contains("time") || (b["time"].is_number() && b["time"].get<float>() >= 0)) && b.size() <= 2;
     if (!ok) fields.Fail("bursts", fmt::format("entry {} must be {{\"time\": seconds, \"count\": n}}", i));
     out.push_back({b.value("time", 0.0f), b["count"].get<int>()});

@@ -56,13 +56,13 @@ class ParticleSystem : public Component, public detail::Drawable {
     Range startSize{1, 1};
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f};
-    float endSize = 1;            // multiple of the start size at the end of a particle's life
-    float gravity = 0;            // multiple of 9.81 m/s² downwards
+    float endSize = 1;  // multiple of the start size at the end of a particle's life
+    float gravity = 0;  // multiple of 9.81 m/s² downwards
     float rateOverTime = 10;
     std::vector<Burst> bursts;
     Shape shape = Shape::Cone;
     float radius = 1;
-    float angle = 25;             // cone half-angle, degrees
+    float angle = 25;  // cone half-angle, degrees
     int maxParticles = 1000;
     bool useUnscaledTime = false;
   };

@@ -24,10 +24,10 @@ namespace engine {
 struct PointerSample {
   enum Phase { Down, Move, Up };  // unscoped on purpose: PointerSample::Down reads well at call sites
 
-  int id = 0;                      // 0 for the mouse; finger index for touches
+  int id = 0;  // 0 for the mouse; finger index for touches
   Phase phase = Down;
-  glm::vec2 screenPos{0.0f};       // pixels, origin bottom-left
-  double time = 0;                 // Time::RealtimeSinceStartup() when the event arrived
+  glm::vec2 screenPos{0.0f};  // pixels, origin bottom-left
+  double time = 0;            // Time::RealtimeSinceStartup() when the event arrived
 };
 
 class PointerInput {

@@ -6,8 +6,8 @@
 namespace engine {
 
 struct Rect2D {
-  float x = 0;       // left
-  float y = 0;       // bottom
+  float x = 0;  // left
+  float y = 0;  // bottom
   float width = 0;
   float height = 0;
 

@@ -37,8 +37,7 @@ void Rig::ResolveTargets() {
     target.object = GetGameObject().Find(constraint.path);
     if (!target.object)
       log::Warning(fmt::format("Rig on '{}': no child at \"{}\"", GetGameObject().Name(), constraint.path));
-    else
-      target.base = target.object->GetTransform().LocalRotation();
+    else target.base = target.object->GetTransform().LocalRotation();
     _targets.push_back(target);
   }
 }

@@ -202,7 +202,8 @@ void SceneRenderer::EndTarget(bool scaled, int windowWidth, int windowHeight) {
   if (!scaled) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBlitFramebuffer(0, 0, Screen::Width(), Screen::Height(), 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
+                    GL_LINEAR);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -228,8 +229,8 @@ namespace {
 std::vector<std::shared_ptr<Texture>> TextureKinds() {
   std::vector<std::shared_ptr<Texture>> kinds;
   for (const glm::ivec2 size : {glm::ivec2(2, 2), glm::ivec2(3, 2), glm::ivec2(2, 3), glm::ivec2(3, 3)})
-    kinds.push_back(Texture::FromPixels(size.x, size.y, std::vector<std::uint8_t>(static_cast<std::size_t>(size.x * size.y) * 4, 255),
-                                        "warm-up"));
+    kinds.push_back(Texture::FromPixels(
+        size.x, size.y, std::vector<std::uint8_t>(static_cast<std::size_t>(size.x * size.y) * 4, 255), "warm-up"));
   return kinds;
 }
 
@@ -287,11 +288,8 @@ void SceneRenderer::DrawPass(const detail::CameraPass& pass) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       if (pass.clear == CameraClearFlags::Skybox && pass.hasSky) DrawSky(pass);
       break;
-    case CameraClearFlags::Depth:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      break;
-    case CameraClearFlags::Nothing:
-      break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
   }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -319,7 +317,8 @@ void SceneRenderer::DrawPass(const detail::CameraPass& pass) {
     const std::size_t base = static_cast<std::size_t>(batch.first) * sizeof(detail::Instance);
     const auto stride = static_cast<GLsizei>(sizeof(detail::Instance));
     for (GLuint column = 0; column < 4; ++column)
-      glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(detail::Instance, model) + column * sizeof(glm::vec4)));
+      glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(detail::Instance, model) + column * sizeof(glm::vec4)));
     glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(detail::Instance, color)));
     glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(detail::Instance, uvRect)));
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->Indices().size()), GL_UNSIGNED_INT, nullptr,
@@ -347,14 +346,14 @@ void SceneRenderer::DrawList2D(const detail::Draw2DList& list, int width, int he
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(_uiArray);
   glBindBuffer(GL_ARRAY_BUFFER, _uiBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(detail::Vertex2D)), list.vertices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(detail::Vertex2D)),
+               list.vertices.data(), GL_STREAM_DRAW);
   for (const detail::Batch2D& batch : list.batches) {
     if (batch.count == 0) continue;
     if (batch.clipped) {
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(batch.clip.y), static_cast<GLsizei>(batch.clip.width),
-                static_cast<GLsizei>(batch.clip.height));
+      glScissor(static_cast<GLint>(batch.clip.x), static_cast<GLint>(batch.clip.y),
+                static_cast<GLsizei>(batch.clip.width), static_cast<GLsizei>(batch.clip.height));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
@@ -367,7 +366,8 @@ void SceneRenderer::DrawList2D(const detail::Draw2DList& list, int width, int he
 }
 
 std::vector<unsigned char> SceneRenderer::ReadPixels(int width, int height) {
-  std::vector<unsigned char> pixels(static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0)) * 4);
+  std::vector<unsigned char> pixels(static_cast<std::size_t>(std::max(width, 0)) *
+                                    static_cast<std::size_t>(std::max(height, 0)) * 4);
   if (pixels.empty()) return pixels;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
   glReadBuffer(GL_BACK);

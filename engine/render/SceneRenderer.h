@@ -26,7 +26,7 @@ namespace engine {
 namespace detail {
 class GlProgram;
 struct Draw2DList;
-}
+}  // namespace detail
 
 class SceneRenderer {
  public:

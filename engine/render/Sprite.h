@@ -12,10 +12,10 @@
 namespace engine {
 
 struct Sprite {
-  std::shared_ptr<Texture> texture;     // null: no picture
-  Rect2D uv{0, 0, 1, 1};                // normalised, origin bottom-left
-  float pixelsPerUnit = 100;            // texture pixels per world unit
-  glm::vec2 pivot{0.5f, 0.5f};          // normalised point of the picture at the object's origin
+  std::shared_ptr<Texture> texture;  // null: no picture
+  Rect2D uv{0, 0, 1, 1};             // normalised, origin bottom-left
+  float pixelsPerUnit = 100;         // texture pixels per world unit
+  glm::vec2 pivot{0.5f, 0.5f};       // normalised point of the picture at the object's origin
 
   static Sprite Load(std::string_view resourcePath) { return Sprite{Texture::Load(resourcePath)}; }
   explicit operator bool() const { return texture != nullptr; }

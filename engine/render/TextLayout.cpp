@@ -24,7 +24,8 @@ float Width(const std::vector<std::uint32_t>& cps, std::size_t begin, std::size_
 }
 
 // Greedy wrapping at spaces; a word longer than the width gets a line of its own.
-void BreakLines(const std::vector<std::uint32_t>& cps, const TextStyle& style, float maxWidth, std::vector<Line>& lines) {
+void BreakLines(const std::vector<std::uint32_t>& cps, const TextStyle& style, float maxWidth,
+                std::vector<Line>& lines) {
   const float k = style.size / FontAtlas::kBakeSize;
   const bool wrap = style.wrap && maxWidth > 0;
   std::size_t lineBegin = 0;
@@ -101,7 +102,8 @@ void TextLayout::DecodeUtf8(std::string_view s, std::vector<std::uint32_t>& out)
       continue;
     }
     std::uint32_t cp = extra == 0 ? c : (c & (0x3Fu >> extra));
-    for (int j = 1; j <= extra; ++j) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(j)]) & 0x3Fu);
+    for (int j = 1; j <= extra; ++j)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<std::size_t>(j)]) & 0x3Fu);
     out.push_back(cp);
     i += static_cast<std::size_t>(extra) + 1;
   }
@@ -140,7 +142,8 @@ glm::vec2 TextLayout::Layout(std::string_view utf8, const TextStyle& style, cons
       const FontAtlas::Glyph* g = atlas.Find(style.font, cps[i]);
       if (g == nullptr) continue;
       if (g->x1 > g->x0 && g->y1 > g->y0)
-        out.push_back({Rect2D{x + g->x0 * k, placed.baseline + g->y0 * k, (g->x1 - g->x0) * k, (g->y1 - g->y0) * k}, g->uv});
+        out.push_back(
+            {Rect2D{x + g->x0 * k, placed.baseline + g->y0 * k, (g->x1 - g->x0) * k, (g->y1 - g->y0) * k}, g->uv});
       x += g->advance * k;
     }
   }

@@ -17,7 +17,8 @@ namespace engine {
 namespace {
 
 template <class Enum>
-Enum ReadChoice(FieldReader& fields, std::string_view name, Enum value, std::initializer_list<std::pair<const char*, Enum>> choices) {
+Enum ReadChoice(FieldReader& fields, std::string_view name, Enum value,
+                std::initializer_list<std::pair<const char*, Enum>> choices) {
   std::string text;
   fields.Field(name, text);
   if (text.empty()) return value;
@@ -47,10 +48,12 @@ void TextMesh::ReadFields(FieldReader& fields) {
   bool bold = false;
   fields.Field("bold", bold);
   _style.font = bold ? FontStyle::Bold : FontStyle::Regular;
-  _style.alignH = ReadChoice(fields, "alignment", _style.alignH,
-                             {{"Left", TextAlignH::Left}, {"Center", TextAlignH::Center}, {"Right", TextAlignH::Right}});
-  _style.alignV = ReadChoice(fields, "verticalAlignment", _style.alignV,
-                             {{"Top", TextAlignV::Top}, {"Middle", TextAlignV::Middle}, {"Bottom", TextAlignV::Bottom}});
+  _style.alignH =
+      ReadChoice(fields, "alignment", _style.alignH,
+                 {{"Left", TextAlignH::Left}, {"Center", TextAlignH::Center}, {"Right", TextAlignH::Right}});
+  _style.alignV =
+      ReadChoice(fields, "verticalAlignment", _style.alignV,
+                 {{"Top", TextAlignV::Top}, {"Middle", TextAlignV::Middle}, {"Bottom", TextAlignV::Bottom}});
 }
 
 void TextMesh::Collect(const detail::ViewInfo& /*view*/, detail::DrawSink& sink) const {

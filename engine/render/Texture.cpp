@@ -16,7 +16,6 @@
 namespace engine {
 namespace {
 
-
 std::vector<std::uint8_t> Solid(int width, int height, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
   for (std::size_t i = 0; i < pixels.size(); i += 4) {
@@ -74,14 +73,16 @@ std::shared_ptr<Texture> Texture::Load(std::string_view resourcePath) {
   stbi_uc* data = stbi_load(file.c_str(), &width, &height, &channels, 4);
   std::shared_ptr<Texture> texture;
   if (data == nullptr) {
-    log::Error(fmt::format("Texture '{}' could not be loaded ({}); showing magenta instead", file, stbi_failure_reason()));
+    log::Error(
+        fmt::format("Texture '{}' could not be loaded ({}); showing magenta instead", file, stbi_failure_reason()));
     texture = Fallback();
   } else {
     // stb gives rows top to bottom; GL wants the bottom row first.
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
     const std::size_t row = static_cast<std::size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-      std::copy_n(data + static_cast<std::size_t>(height - 1 - y) * row, row, pixels.data() + static_cast<std::size_t>(y) * row);
+      std::copy_n(data + static_cast<std::size_t>(height - 1 - y) * row, row,
+                  pixels.data() + static_cast<std::size_t>(y) * row);
     stbi_image_free(data);
     texture = FromPixels(width, height, std::move(pixels), key);
   }
@@ -107,7 +108,8 @@ unsigned Texture::GlHandle() const {
   if (_linear) {
     GLint level = 0;
     for (const detail::MipLevel& mip : detail::BuildMipChain(_width, _height, _pixels))
-      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, mip.rgba.data());
+      glTexImage2D(GL_TEXTURE_2D, ++level, GL_RGBA8, mip.width, mip.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                   mip.rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   } else {

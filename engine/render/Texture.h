@@ -40,7 +40,7 @@ class Texture {
  private:
   int _width;
   int _height;
-  std::vector<std::uint8_t> _pixels;   // RGBA8, rows bottom to top (GL order)
+  std::vector<std::uint8_t> _pixels;  // RGBA8, rows bottom to top (GL order)
   std::string _name;
   bool _fallback = false;
   bool _linear = true;

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-InputRecorder::InputRecorder(Runtime& runtime, InputRecording header) : _runtime(runtime), _recording(std::move(header)) {
+InputRecorder::InputRecorder(Runtime& runtime, InputRecording header)
+    : _runtime(runtime), _recording(std::move(header)) {
   _recording.frames.clear();
   PointerInput::SetDrainFilter([this](std::vector<PointerSample> live) {
     if (!live.empty()) {
@@ -30,7 +31,8 @@ InputRecorder::~InputRecorder() {
 
 RecordedFrame& InputRecorder::CurrentFrame() {
   const long long frame = Time::FrameCount();
-  if (_recording.frames.empty() || _recording.frames.back().frame != frame) _recording.frames.push_back({frame, 0, {}, 0});
+  if (_recording.frames.empty() || _recording.frames.back().frame != frame)
+    _recording.frames.push_back({frame, 0, {}, 0});
   return _recording.frames.back();
 }
 

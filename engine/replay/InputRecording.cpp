@@ -33,8 +33,10 @@ RecordedFrame ParseFrame(const nlohmann::json& line) {
     for (const auto& s : line.at("pointer")) {
       const int phase = s.at(1).get<int>();
       if (phase < PointerSample::Down || phase > PointerSample::Up) throw std::out_of_range("pointer phase");
-      frame.pointer.push_back(
-          {s.at(0).get<int>(), static_cast<PointerSample::Phase>(phase), {s.at(2).get<float>(), s.at(3).get<float>()}, 0});
+      frame.pointer.push_back({s.at(0).get<int>(),
+                               static_cast<PointerSample::Phase>(phase),
+                               {s.at(2).get<float>(), s.at(3).get<float>()},
+                               0});
     }
   }
   return frame;
@@ -45,7 +47,7 @@ RecordedFrame ParseFrame(const nlohmann::json& line) {
 bool InputRecording::Save(const std::filesystem::path& path, std::string* error) const {
   std::ofstream out(path, std::ios::trunc);
   const nlohmann::json header = {{"format", FormatName}, {"formatVersion", FormatVersion}, {"build", build},
-                                 {"seed", seed}, {"frameSeconds", frameSeconds}, {"scene", scene}};
+                                 {"seed", seed},         {"frameSeconds", frameSeconds},   {"scene", scene}};
   out << header.dump() << '\n';
   for (const RecordedFrame& frame : frames) out << FrameLine(frame, frameSeconds <= 0).dump() << '\n';
   out << nlohmann::json{{"end", endFrame}}.dump() << '\n';

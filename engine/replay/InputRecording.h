@@ -21,8 +21,8 @@
 namespace engine {
 
 struct RecordedFrame {
-  long long frame = 0;                 // Time::FrameCount() of the frame
-  double seconds = 0;                  // the frame's real length (real-clock recordings only)
+  long long frame = 0;                   // Time::FrameCount() of the frame
+  double seconds = 0;                    // the frame's real length (real-clock recordings only)
   std::vector<PointerSample> pointer{};  // the batch the UI drained that frame
   int backPresses = 0;
 };
@@ -30,11 +30,11 @@ struct RecordedFrame {
 struct InputRecording {
   static constexpr int FormatVersion = 1;
 
-  std::string build;          // the version of the build that recorded it
-  std::uint32_t seed = 0;     // the run's random seed
-  double frameSeconds = 0;    // > 0: every frame this long (fixed-step clock); 0: per frame
-  std::string scene;          // the first scene
-  long long endFrame = 0;     // the last frame of the run
+  std::string build;                    // the version of the build that recorded it
+  std::uint32_t seed = 0;               // the run's random seed
+  double frameSeconds = 0;              // > 0: every frame this long (fixed-step clock); 0: per frame
+  std::string scene;                    // the first scene
+  long long endFrame = 0;               // the last frame of the run
   std::vector<RecordedFrame> frames{};  // in frame order
 
   bool Save(const std::filesystem::path& path, std::string* error) const;

@@ -52,9 +52,11 @@ std::optional<SplineKind> SplineKindFromName(std::string_view name) {
 std::optional<std::string> Spline::Check(SplineKind kind, const std::vector<glm::vec3>& points) {
   if (points.size() < 2) return fmt::format("a path needs at least two points, this one has {}", points.size());
   for (const glm::vec3& p : points)
-    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return std::string("a point is not a finite number");
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
+      return std::string("a point is not a finite number");
   if (kind == SplineKind::Bezier && (points.size() - 1) % 3 != 0)
-    return fmt::format("a Bezier path needs 3n + 1 points (end, handle, handle, end, ...), this one has {}", points.size());
+    return fmt::format("a Bezier path needs 3n + 1 points (end, handle, handle, end, ...), this one has {}",
+                       points.size());
   float total = 0;
   for (std::size_t i = 1; i < points.size(); ++i) total += glm::length(points[i] - points[i - 1]);
   if (total <= 1e-4f) return std::string("all points of the path lie on one spot");

@@ -17,7 +17,8 @@ void SplineFollower::ReadFields(FieldReader& fields) {
   fields.Field("followRotation", _followRotation);
   float relative = 0;
   fields.Field("relativePosition", relative);
-  if (!(relative >= 0.0f && relative <= 1.0f)) fields.Fail("relativePosition", "off the path: expected a value from 0 to 1");
+  if (!(relative >= 0.0f && relative <= 1.0f))
+    fields.Fail("relativePosition", "off the path: expected a value from 0 to 1");
   _authoredRelative = relative;
 }
 

@@ -48,11 +48,11 @@ class SplineFollower : public Component {
   float ClampedDistance(float distance) const;
 
   Ref<SplinePath> _path;
-  float _speed = 0;               // path units per second
-  float _distance = 0;            // from the start of the path
-  float _authoredRelative = -1;   // placed once the path is known (references resolve after fields)
-  bool _followRotation = true;    // false: only the position follows the path
-  bool _atEnd = false;            // EndReached was raised and the follower has not left the end
+  float _speed = 0;              // path units per second
+  float _distance = 0;           // from the start of the path
+  float _authoredRelative = -1;  // placed once the path is known (references resolve after fields)
+  bool _followRotation = true;   // false: only the position follows the path
+  bool _atEnd = false;           // EndReached was raised and the follower has not left the end
   Event<> _endReached;
 };
 

@@ -19,7 +19,7 @@
 namespace engine {
 
 struct SplinePose {
-  glm::vec3 position{0.0f};   // world
+  glm::vec3 position{0.0f};        // world
   glm::quat rotation{1, 0, 0, 0};  // world; +Z along the path, +Y as close to world up as the slope allows
 };
 

@@ -34,7 +34,8 @@ void SplineRibbon::ReadFields(FieldReader& fields) {
   fields.Field("to", _shape.to);
   if (!(_shape.width > 0)) fields.Fail("width", "expected a width above 0");
   if (!(_shape.step >= 0.05f)) fields.Fail("step", "expected a step of at least 0.05");
-  if (!(_shape.from >= 0 && _shape.from < _shape.to && _shape.to <= 1)) fields.Fail("to", "expected 0 <= from < to <= 1");
+  if (!(_shape.from >= 0 && _shape.from < _shape.to && _shape.to <= 1))
+    fields.Fail("to", "expected 0 <= from < to <= 1");
 }
 
 primitives::Geometry SplineRibbon::Build(const SplinePath& path, const Shape& shape, const Transform* space) {

@@ -191,11 +191,11 @@ float EvaluateEase(Ease ease, float t, float overshoot, float period) {
 
 const char* EaseName(Ease ease) {
   static constexpr const char* kNames[] = {
-      "Linear",    "InSine",     "OutSine",     "InOutSine",  "InQuad",    "OutQuad",      "InOutQuad",
-      "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",    "OutQuart",  "InOutQuart",   "InQuint",
-      "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",    "InOutExpo", "InCirc",       "OutCirc",
-      "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",  "OutBack",      "InOutBack",
-      "InBounce",  "OutBounce",  "InOutBounce", "Flash",      "InFlash",   "OutFlash",     "InOutFlash"};
+      "Linear",    "InSine",     "OutSine",     "InOutSine",    "InQuad",    "OutQuad",    "InOutQuad",
+      "InCubic",   "OutCubic",   "InOutCubic",  "InQuart",      "OutQuart",  "InOutQuart", "InQuint",
+      "OutQuint",  "InOutQuint", "InExpo",      "OutExpo",      "InOutExpo", "InCirc",     "OutCirc",
+      "InOutCirc", "InElastic",  "OutElastic",  "InOutElastic", "InBack",    "OutBack",    "InOutBack",
+      "InBounce",  "OutBounce",  "InOutBounce", "Flash",        "InFlash",   "OutFlash",   "InOutFlash"};
   const auto index = static_cast<std::size_t>(ease);
   return index < std::size(kNames) ? kNames[index] : "Unknown";
 }

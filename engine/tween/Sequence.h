@@ -24,13 +24,13 @@ class Sequence : public Tween {
  public:
   using Tween::Tween;
 
-  Sequence& Append(TweenHandle tween);              // at the end of the timeline
-  Sequence& Join(TweenHandle tween);                // at the start of the last thing placed
-  Sequence& Insert(float at, TweenHandle tween);    // at that time
+  Sequence& Append(TweenHandle tween);            // at the end of the timeline
+  Sequence& Join(TweenHandle tween);              // at the start of the last thing placed
+  Sequence& Insert(float at, TweenHandle tween);  // at that time
   Sequence& AppendCallback(std::function<void()> callback);
   Sequence& InsertCallback(float at, std::function<void()> callback);
-  Sequence& AppendInterval(float seconds);          // empty time at the end
-  Sequence& PrependInterval(float seconds);         // empty time at the start; everything moves later
+  Sequence& AppendInterval(float seconds);   // empty time at the end
+  Sequence& PrependInterval(float seconds);  // empty time at the start; everything moves later
 };
 
 }  // namespace engine

@@ -42,7 +42,8 @@ Tween& Tween::SetEase(Ease ease, float overshoot, float period) {
 }
 
 Tween& Tween::SetDelay(float seconds) {
-  if (State* s = TweenRunner::FindLive(*this); s != nullptr && NotStarted(*s, "SetDelay")) s->delay = TweenRunner::Seconds(seconds);
+  if (State* s = TweenRunner::FindLive(*this); s != nullptr && NotStarted(*s, "SetDelay"))
+    s->delay = TweenRunner::Seconds(seconds);
   return *this;
 }
 

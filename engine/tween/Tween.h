@@ -48,11 +48,11 @@ class Tween {
   Tween& SetEase(Ease ease, float overshoot = kDefaultOvershoot, float period = kDefaultPeriod);
   Tween& SetDelay(float seconds);
   Tween& SetLoops(int loops, LoopType type = LoopType::Restart);  // -1 = infinite
-  Tween& SetUpdate(TimeMode mode);           // Unscaled: ignores Time::TimeScale()
-  Tween& SetSnapping(bool snap);             // values rounded to whole units
-  Tween& SetRelative(bool relative = true);  // end value is an offset from the start value
-  Tween& SetTarget(const void* target);      // for tweens::Kill(target); shortcuts set it themselves
-  Tween& SetLink(GameObject& object);        // killed (quietly) when the object is destroyed
+  Tween& SetUpdate(TimeMode mode);                                // Unscaled: ignores Time::TimeScale()
+  Tween& SetSnapping(bool snap);                                  // values rounded to whole units
+  Tween& SetRelative(bool relative = true);                       // end value is an offset from the start value
+  Tween& SetTarget(const void* target);  // for tweens::Kill(target); shortcuts set it themselves
+  Tween& SetLink(GameObject& object);    // killed (quietly) when the object is destroyed
   // Plays from the given value to the current one. The current value is read, and the given one
   // applied, right away, so nothing shows the end value during a delay.
   Tween& From();
@@ -69,15 +69,15 @@ class Tween {
   void Complete();                   // jumps to the end value, runs OnComplete, dies
   void Pause();
   void Play();
-  void Restart();                    // back to the beginning, delay included, and plays
-  void Goto(float seconds);          // to that point after the delay; keeps playing or paused
+  void Restart();            // back to the beginning, delay included, and plays
+  void Goto(float seconds);  // to that point after the delay; keeps playing or paused
 
   // --- queries ---
-  bool IsActive() const;    // alive: neither killed nor completed
-  bool IsPlaying() const;   // alive and not paused
-  bool IsComplete() const;  // reached its end (also after it died of completing)
+  bool IsActive() const;                           // alive: neither killed nor completed
+  bool IsPlaying() const;                          // alive and not paused
+  bool IsComplete() const;                         // reached its end (also after it died of completing)
   float Duration(bool includeLoops = true) const;  // without the delay; infinite loops: infinity
-  float Elapsed() const;    // seconds played after the delay, all loops
+  float Elapsed() const;                           // seconds played after the delay, all loops
 
   std::uint32_t Slot() const { return _slot; }
   std::uint32_t Generation() const { return _generation; }

@@ -311,8 +311,9 @@ void TweenRunner::SeekSequence(std::uint32_t slot, double time) {
     return;
   }
   if (!s.started) {
-    std::stable_sort(s.children.begin(), s.children.end(),
-                     [](const tween_detail::SequenceEntry& a, const tween_detail::SequenceEntry& b) { return a.at < b.at; });
+    std::stable_sort(
+        s.children.begin(), s.children.end(),
+        [](const tween_detail::SequenceEntry& a, const tween_detail::SequenceEntry& b) { return a.at < b.at; });
     s.started = true;
     s.lastLocal = -1;
     s.renderedLoop = 0;

@@ -58,12 +58,14 @@ using LocalGet = const glm::vec3& (Transform::*)() const;
 TweenHandle Euler(Transform& transform, glm::vec3 degrees, float duration, RotateMode mode, bool local) {
   Transform* t = &transform;
   if (mode == RotateMode::LocalAxisAdd) {
-    Getter get = local ? Getter([t] { return FromQuat(t->LocalRotation()); }) : Getter([t] { return FromQuat(t->Rotation()); });
+    Getter get =
+        local ? Getter([t] { return FromQuat(t->LocalRotation()); }) : Getter([t] { return FromQuat(t->Rotation()); });
     Setter set = local ? Setter([t](const glm::vec4& q) { t->SetLocalRotation(ToQuat(q)); })
                        : Setter([t](const glm::vec4& q) { t->SetRotation(ToQuat(q)); });
     return OnTransform(transform, std::move(get), std::move(set), Pack(degrees), duration, ValueMix::AxisAdd);
   }
-  Getter get = local ? Getter([t] { return Pack(t->LocalEulerAngles()); }) : Getter([t] { return Pack(t->EulerAngles()); });
+  Getter get =
+      local ? Getter([t] { return Pack(t->LocalEulerAngles()); }) : Getter([t] { return Pack(t->EulerAngles()); });
   Setter set = local ? Setter([t](const glm::vec4& v) { t->SetLocalEulerAngles(glm::vec3(v)); })
                      : Setter([t](const glm::vec4& v) { t->SetEulerAngles(glm::vec3(v)); });
   return OnTransform(transform, std::move(get), std::move(set), Pack(degrees), duration, ValueMix::Linear,
@@ -89,7 +91,8 @@ void BuildPunch(TweenRunner::State& s, glm::vec3 punch, float duration, int vibr
 
 TweenHandle Punch(Transform& transform, Getter get, Setter set, glm::vec3 punch, float duration, int vibrato,
                   float elasticity) {
-  TweenHandle handle = OnTransform(transform, std::move(get), std::move(set), glm::vec4(0.0f), duration, ValueMix::Waypoints);
+  TweenHandle handle =
+      OnTransform(transform, std::move(get), std::move(set), glm::vec4(0.0f), duration, ValueMix::Waypoints);
   BuildPunch(*Runner().Find(*handle), punch, duration, vibrato, elasticity);
   return handle;
 }
@@ -136,12 +139,14 @@ TweenHandle To(std::function<glm::vec3()> get, std::function<void(glm::vec3)> se
 }
 
 TweenHandle To(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set, glm::vec4 end, float duration) {
-  return Value(std::move(get), [set = std::move(set)](const glm::vec4& v) { set(v); }, end, duration);
+  return Value(
+      std::move(get), [set = std::move(set)](const glm::vec4& v) { set(v); }, end, duration);
 }
 
 TweenHandle To(std::function<glm::quat()> get, std::function<void(glm::quat)> set, glm::quat end, float duration) {
   return Value([get = std::move(get)] { return FromQuat(get()); },
-               [set = std::move(set)](const glm::vec4& v) { set(ToQuat(v)); }, FromQuat(end), duration, ValueMix::Slerp);
+               [set = std::move(set)](const glm::vec4& v) { set(ToQuat(v)); }, FromQuat(end), duration,
+               ValueMix::Slerp);
 }
 
 TweenHandle ToInt(std::function<int()> get, std::function<void(int)> set, int end, float duration) {
@@ -165,8 +170,9 @@ TweenHandle ToInt(std::function<int()> get, std::function<void(int)> set, int en
 
 TweenHandle Move(Transform& transform, glm::vec3 end, float duration) {
   Transform* t = &transform;
-  return OnTransform(transform, [t] { return Pack(t->Position()); },
-                     [t](const glm::vec4& v) { t->SetPosition(glm::vec3(v)); }, Pack(end), duration);
+  return OnTransform(
+      transform, [t] { return Pack(t->Position()); }, [t](const glm::vec4& v) { t->SetPosition(glm::vec3(v)); },
+      Pack(end), duration);
 }
 TweenHandle MoveX(Transform& transform, float end, float duration) {
   return Axis(transform, 0, end, duration, WorldGet(&Transform::Position), WorldPut(&Transform::SetPosition));
@@ -180,8 +186,9 @@ TweenHandle MoveZ(Transform& transform, float end, float duration) {
 
 TweenHandle LocalMove(Transform& transform, glm::vec3 end, float duration) {
   Transform* t = &transform;
-  return OnTransform(transform, [t] { return Pack(t->LocalPosition()); },
-                     [t](const glm::vec4& v) { t->SetLocalPosition(glm::vec3(v)); }, Pack(end), duration);
+  return OnTransform(
+      transform, [t] { return Pack(t->LocalPosition()); },
+      [t](const glm::vec4& v) { t->SetLocalPosition(glm::vec3(v)); }, Pack(end), duration);
 }
 TweenHandle LocalMoveX(Transform& transform, float end, float duration) {
   return Axis(transform, 0, end, duration, LocalGet(&Transform::LocalPosition), WorldPut(&Transform::SetLocalPosition));
@@ -202,8 +209,9 @@ TweenHandle LocalRotate(Transform& transform, glm::vec3 eulerDegrees, float dura
 
 TweenHandle RotateQuaternion(Transform& transform, glm::quat end, float duration) {
   Transform* t = &transform;
-  return OnTransform(transform, [t] { return FromQuat(t->Rotation()); },
-                     [t](const glm::vec4& q) { t->SetRotation(ToQuat(q)); }, FromQuat(end), duration, ValueMix::Slerp);
+  return OnTransform(
+      transform, [t] { return FromQuat(t->Rotation()); }, [t](const glm::vec4& q) { t->SetRotation(ToQuat(q)); },
+      FromQuat(end), duration, ValueMix::Slerp);
 }
 
 TweenHandle LookAtY(Transform& transform, glm::vec3 worldTarget, float duration) {
@@ -225,8 +233,9 @@ TweenHandle LookAtY(Transform& transform, glm::vec3 worldTarget, float duration)
 
 TweenHandle Scale(Transform& transform, glm::vec3 end, float duration) {
   Transform* t = &transform;
-  return OnTransform(transform, [t] { return Pack(t->LocalScale()); },
-                     [t](const glm::vec4& v) { t->SetLocalScale(glm::vec3(v)); }, Pack(end), duration);
+  return OnTransform(
+      transform, [t] { return Pack(t->LocalScale()); }, [t](const glm::vec4& v) { t->SetLocalScale(glm::vec3(v)); },
+      Pack(end), duration);
 }
 TweenHandle Scale(Transform& transform, float uniform, float duration) {
   return Scale(transform, glm::vec3(uniform), duration);
@@ -234,19 +243,21 @@ TweenHandle Scale(Transform& transform, float uniform, float duration) {
 
 TweenHandle PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato, float elasticity) {
   Transform* t = &transform;
-  return Punch(transform, [t] { return Pack(t->LocalPosition()); },
-               [t](const glm::vec4& v) { t->SetLocalPosition(glm::vec3(v)); }, punch, duration, vibrato, elasticity);
+  return Punch(
+      transform, [t] { return Pack(t->LocalPosition()); },
+      [t](const glm::vec4& v) { t->SetLocalPosition(glm::vec3(v)); }, punch, duration, vibrato, elasticity);
 }
 TweenHandle PunchRotation(Transform& transform, glm::vec3 punchDegrees, float duration, int vibrato, float elasticity) {
   Transform* t = &transform;
-  return Punch(transform, [t] { return Pack(t->LocalEulerAngles()); },
-               [t](const glm::vec4& v) { t->SetLocalEulerAngles(glm::vec3(v)); }, punchDegrees, duration, vibrato,
-               elasticity);
+  return Punch(
+      transform, [t] { return Pack(t->LocalEulerAngles()); },
+      [t](const glm::vec4& v) { t->SetLocalEulerAngles(glm::vec3(v)); }, punchDegrees, duration, vibrato, elasticity);
 }
 TweenHandle PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato, float elasticity) {
   Transform* t = &transform;
-  return Punch(transform, [t] { return Pack(t->LocalScale()); },
-               [t](const glm::vec4& v) { t->SetLocalScale(glm::vec3(v)); }, punch, duration, vibrato, elasticity);
+  return Punch(
+      transform, [t] { return Pack(t->LocalScale()); }, [t](const glm::vec4& v) { t->SetLocalScale(glm::vec3(v)); },
+      punch, duration, vibrato, elasticity);
 }
 
 TweenHandle DelayedCall(float seconds, std::function<void()> call, TimeMode mode) {

@@ -26,8 +26,10 @@ namespace engine::tweens {
 TweenHandle To(std::function<float()> get, std::function<void(float)> set, float end, float duration);
 TweenHandle To(std::function<glm::vec2()> get, std::function<void(glm::vec2)> set, glm::vec2 end, float duration);
 TweenHandle To(std::function<glm::vec3()> get, std::function<void(glm::vec3)> set, glm::vec3 end, float duration);
-TweenHandle To(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set, glm::vec4 end, float duration);  // colours
-TweenHandle To(std::function<glm::quat()> get, std::function<void(glm::quat)> set, glm::quat end, float duration);  // shortest arc
+TweenHandle To(std::function<glm::vec4()> get, std::function<void(glm::vec4)> set, glm::vec4 end,
+               float duration);  // colours
+TweenHandle To(std::function<glm::quat()> get, std::function<void(glm::quat)> set, glm::quat end,
+               float duration);  // shortest arc
 // Whole numbers (counters): every step is rounded to the nearest integer, counted without float
 // error however large. A name of its own: an overload of To would catch To(get, set, 1, d).
 // SetRelative does not apply.
@@ -43,7 +45,8 @@ TweenHandle LocalMoveY(Transform& transform, float end, float duration);
 TweenHandle LocalMoveZ(Transform& transform, float end, float duration);
 
 TweenHandle Rotate(Transform& transform, glm::vec3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
-TweenHandle LocalRotate(Transform& transform, glm::vec3 eulerDegrees, float duration, RotateMode mode = RotateMode::Fast);
+TweenHandle LocalRotate(Transform& transform, glm::vec3 eulerDegrees, float duration,
+                        RotateMode mode = RotateMode::Fast);
 // Quaternion tweens take the shortest arc; their Incremental loops play as Restart. With
 // SetRelative, Euler rotations turn by exactly the given angles (no shortest-way wrapping).
 TweenHandle RotateQuaternion(Transform& transform, glm::quat end, float duration);
@@ -57,8 +60,10 @@ TweenHandle Scale(Transform& transform, float uniform, float duration);
 // Punches shake the local value out along `punch` and back, `vibrato` swings a second, each swing
 // smaller than the one before, and end exactly where they started. elasticity 0..1: how far the
 // swings go past the start the other way (0: never, 1: as far as towards the punch).
-TweenHandle PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
-TweenHandle PunchRotation(Transform& transform, glm::vec3 punchDegrees, float duration, int vibrato = 10, float elasticity = 1);
+TweenHandle PunchPosition(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10,
+                          float elasticity = 1);
+TweenHandle PunchRotation(Transform& transform, glm::vec3 punchDegrees, float duration, int vibrato = 10,
+                          float elasticity = 1);
 TweenHandle PunchScale(Transform& transform, glm::vec3 punch, float duration, int vibrato = 10, float elasticity = 1);
 
 // Runs `call` once after `seconds` of the given time.

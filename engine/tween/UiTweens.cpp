@@ -42,8 +42,8 @@ TweenHandle AnchorPosY(RectTransform& rect, float end, float duration) { return 
 
 TweenHandle SizeDelta(RectTransform& rect, glm::vec2 end, float duration) {
   RectTransform* r = &rect;
-  return MakeValueTween([r] { return Pack(r->SizeDelta()); }, [r](const glm::vec4& v) { r->SetSizeDelta(glm::vec2(v)); },
-                        Pack(end), duration, OwnedBy(rect));
+  return MakeValueTween([r] { return Pack(r->SizeDelta()); },
+                        [r](const glm::vec4& v) { r->SetSizeDelta(glm::vec2(v)); }, Pack(end), duration, OwnedBy(rect));
 }
 
 TweenHandle Color(Graphic& graphic, glm::vec4 end, float duration) {

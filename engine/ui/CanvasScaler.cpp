@@ -15,10 +15,10 @@ constexpr float kSmallestFactor = 1e-4f;  // a zero-sized window must not divide
 
 float CanvasScaler::ScaleFactorFor(const glm::vec2& screenSize) const {
   if (mode == Mode::ConstantPixelSize) return std::max(scaleFactor, kSmallestFactor);
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0)
-    return 1.0f;
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.x <= 0 || screenSize.y <= 0) return 1.0f;
   if (screenMatchMode == ScreenMatchMode::Expand)
-    return std::max(std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y), kSmallestFactor);
+    return std::max(std::min(screenSize.x / referenceResolution.x, screenSize.y / referenceResolution.y),
+                    kSmallestFactor);
   const float logWidth = std::log2(screenSize.x / referenceResolution.x);
   const float logHeight = std::log2(screenSize.y / referenceResolution.y);
   const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
@@ -28,7 +28,9 @@ float CanvasScaler::ScaleFactorFor(const glm::vec2& screenSize) const {
 // Read by hand rather than as a nested FieldReader struct: that path does not compile with
 // clang 14 for types without a value_type.
 void CanvasScaler::ReadFrom(const nlohmann::json& object, FieldReader& owner, const std::string& name) {
-  const auto fail = [&](const std::string& field, const std::string& message) { owner.Fail(name + "/" + field, message); };
+  const auto fail = [&](const std::string& field, const std::string& message) {
+    owner.Fail(name + "/" + field, message);
+  };
   if (!object.is_object()) owner.Fail(name, "expected an object");
   for (const auto& [key, value] : object.items()) {
     if (key == "mode") {
@@ -59,7 +61,8 @@ void CanvasScaler::ReadFrom(const nlohmann::json& object, FieldReader& owner, co
     }
   }
   if (scaleFactor <= 0) fail("scaleFactor", "must be greater than 0");
-  if (referenceResolution.x <= 0 || referenceResolution.y <= 0) fail("referenceResolution", "both sides must be greater than 0");
+  if (referenceResolution.x <= 0 || referenceResolution.y <= 0)
+    fail("referenceResolution", "both sides must be greater than 0");
 }
 
 }  // namespace engine

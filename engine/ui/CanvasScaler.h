@@ -26,9 +26,9 @@ struct CanvasScaler {
   enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
 
   Mode mode = Mode::ConstantPixelSize;
-  float scaleFactor = 1.0f;                       // ConstantPixelSize: layout units to pixels
+  float scaleFactor = 1.0f;                         // ConstantPixelSize: layout units to pixels
   glm::vec2 referenceResolution{1080.0f, 1920.0f};  // ScaleWithScreenSize: the authored screen
-  float matchWidthOrHeight = 0.0f;                 // 0 fits the width, 1 the height
+  float matchWidthOrHeight = 0.0f;                  // 0 fits the width, 1 the height
   ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
 
   // Pixels per layout unit on a screen of this size; never zero or negative.

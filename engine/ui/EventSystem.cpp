@@ -69,7 +69,8 @@ bool Execute(GameObject* object, const PointerEventData& data, void (Handler::*m
 }
 
 template <class Handler>
-bool Execute(const Ref<GameObject>& object, const PointerEventData& data, void (Handler::*method)(const PointerEventData&)) {
+bool Execute(const Ref<GameObject>& object, const PointerEventData& data,
+             void (Handler::*method)(const PointerEventData&)) {
   return Execute<Handler>(object.Get(), data, method);
 }
 

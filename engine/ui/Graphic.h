@@ -46,10 +46,10 @@ class Graphic : public UiBehaviour {
   glm::vec4 DrawColor(float groupAlpha) const { return _color * _tint * glm::vec4(1.0f, 1.0f, 1.0f, groupAlpha); }
 
  private:
-  glm::vec4 _color{1.0f};       // RGBA 0..1, the game's colour
-  glm::vec4 _tint{1.0f};        // a button's state tint
-  bool _raycastTarget = true;   // catches the pointer
-  bool _maskable = true;        // clipped by masks above
+  glm::vec4 _color{1.0f};      // RGBA 0..1, the game's colour
+  glm::vec4 _tint{1.0f};       // a button's state tint
+  bool _raycastTarget = true;  // catches the pointer
+  bool _maskable = true;       // clipped by masks above
 };
 
 }  // namespace engine

@@ -32,9 +32,9 @@ class Input {
   static void SetMultiTouchEnabled(bool enabled);
 
   // The first finger, this frame.
-  static bool GetPointerDown();   // went down this frame
-  static bool GetPointer();       // is down at the end of this frame's input
-  static bool GetPointerUp();     // was lifted this frame
+  static bool GetPointerDown();        // went down this frame
+  static bool GetPointer();            // is down at the end of this frame's input
+  static bool GetPointerUp();          // was lifted this frame
   static glm::vec2 PointerPosition();  // last known position of the first finger (pixels, bottom-left)
   // Whether the first finger's last press hit a UI raycast target (a button, a panel, the touch
   // catcher). Decided at the press and kept until the next one, so a drag that starts on a

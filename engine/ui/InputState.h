@@ -11,11 +11,11 @@ namespace engine {
 
 struct InputState {
   bool multiTouch = true;
-  long long frame = -1;           // frame whose samples the per-frame flags describe
-  bool firstDown = false;         // pointer 0 went down this frame
-  bool firstUp = false;           // pointer 0 was lifted this frame
+  long long frame = -1;    // frame whose samples the per-frame flags describe
+  bool firstDown = false;  // pointer 0 went down this frame
+  bool firstUp = false;    // pointer 0 was lifted this frame
   bool firstHeld = false;
-  bool firstOverUi = false;       // pointer 0's last press hit a UI raycast target
+  bool firstOverUi = false;  // pointer 0's last press hit a UI raycast target
   glm::vec2 firstPosition{0.0f};
   std::map<int, glm::vec2> touches;  // counted fingers that are down, by id
 

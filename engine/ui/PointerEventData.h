@@ -12,18 +12,18 @@
 namespace engine {
 
 struct PointerEventData {
-  int pointerId = -1;                   // finger index, 0 for the mouse; -1: an empty event
-  glm::vec2 position{0.0f};             // where the finger is now
-  glm::vec2 pressPosition{0.0f};        // where it went down
-  glm::vec2 delta{0.0f};                // movement since the previous sample of this finger
-  double pressTime = 0;                 // real seconds of the press
-  bool dragging = false;                // a drag has begun (moved past the drag threshold)
-  bool eligibleForClick = false;        // an up over the pressed element still clicks
+  int pointerId = -1;                     // finger index, 0 for the mouse; -1: an empty event
+  glm::vec2 position{0.0f};               // where the finger is now
+  glm::vec2 pressPosition{0.0f};          // where it went down
+  glm::vec2 delta{0.0f};                  // movement since the previous sample of this finger
+  double pressTime = 0;                   // real seconds of the press
+  bool dragging = false;                  // a drag has begun (moved past the drag threshold)
+  bool eligibleForClick = false;          // an up over the pressed element still clicks
   Ref<GameObject> pointerCurrentRaycast;  // topmost raycast target under the finger now
-  Ref<GameObject> pointerEnter;         // deepest object the finger is over (enter/exit)
-  Ref<GameObject> pointerPress;         // object that took the down (or the click)
-  Ref<GameObject> rawPointerPress;      // raycast target hit by the press, handler or not
-  Ref<GameObject> pointerDrag;          // object that takes the drag events
+  Ref<GameObject> pointerEnter;           // deepest object the finger is over (enter/exit)
+  Ref<GameObject> pointerPress;           // object that took the down (or the click)
+  Ref<GameObject> rawPointerPress;        // raycast target hit by the press, handler or not
+  Ref<GameObject> pointerDrag;            // object that takes the drag events
 
   bool IsEmpty() const { return pointerId < 0; }
 };

@@ -14,10 +14,7 @@
 
 namespace engine {
 
-class PressScale : public Component,
-                   public IPointerDownHandler,
-                   public IPointerUpHandler,
-                   public IPointerExitHandler {
+class PressScale : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerExitHandler {
  public:
   float PressedScale() const { return _pressedScale; }
   void SetPressedScale(float scale) { _pressedScale = scale; }
@@ -37,8 +34,8 @@ class PressScale : public Component,
 
  private:
   float _pressedScale = 0.9f;
-  float _duration = 0.2f;    // seconds from rest to pressed
-  float _progress = 0.0f;    // 0 at rest .. 1 pressed
+  float _duration = 0.2f;  // seconds from rest to pressed
+  float _progress = 0.0f;  // 0 at rest .. 1 pressed
   bool _held = false;
   glm::vec3 _restScale{1.0f};
 };

@@ -68,13 +68,13 @@ class RectTransform : public UiBehaviour {
   void PlaceInParent(const glm::vec2& referencePoint);
   void AdoptTransformMove();
 
-  glm::vec2 _anchorMin{0.5f};        // anchors: fractions of the parent rectangle
+  glm::vec2 _anchorMin{0.5f};  // anchors: fractions of the parent rectangle
   glm::vec2 _anchorMax{0.5f};
-  glm::vec2 _pivot{0.5f};            // fraction of the own rectangle
+  glm::vec2 _pivot{0.5f};             // fraction of the own rectangle
   glm::vec2 _anchoredPosition{0.0f};  // pivot offset from the anchor reference point, parent units
-  glm::vec2 _sizeDelta{100.0f};      // size beyond the anchors' span
-  glm::vec2 _referencePoint{0.0f};   // last reference point the layout used
-  glm::vec2 _writtenPosition{0.0f};  // local position this component last wrote to the Transform
+  glm::vec2 _sizeDelta{100.0f};       // size beyond the anchors' span
+  glm::vec2 _referencePoint{0.0f};    // last reference point the layout used
+  glm::vec2 _writtenPosition{0.0f};   // local position this component last wrote to the Transform
 };
 
 }  // namespace engine

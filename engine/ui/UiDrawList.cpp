@@ -52,7 +52,7 @@ bool StartsOwnLayer(const Canvas& canvas) { return canvas.IsRootCanvas() || canv
 // One object's UI components, found in a single pass over its components.
 struct Parts {
   RectTransform* rect = nullptr;
-  bool ownLayer = false;   // a nested canvas drawn by its own sorting order
+  bool ownLayer = false;  // a nested canvas drawn by its own sorting order
   bool masks = false;
   bool ignoreParentGroups = false;
   float groupAlpha = 1.0f;
@@ -68,7 +68,8 @@ Parts PartsOf(const std::vector<UiBehaviour*>& components) {
         break;
       case UiBehaviour::Kind::Canvas: {
         const auto* canvas = static_cast<const Canvas*>(c);
-        parts.ownLayer = parts.ownLayer || (canvas->IsEnabled() && canvas->OverrideSorting() && !canvas->IsRootCanvas());
+        parts.ownLayer =
+            parts.ownLayer || (canvas->IsEnabled() && canvas->OverrideSorting() && !canvas->IsRootCanvas());
         break;
       }
       case UiBehaviour::Kind::CanvasGroup: {
@@ -79,11 +80,8 @@ Parts PartsOf(const std::vector<UiBehaviour*>& components) {
         parts.groupsBlock = parts.groupsBlock && group->BlocksRaycasts();
         break;
       }
-      case UiBehaviour::Kind::RectMask2D:
-        parts.masks = parts.masks || c->IsEnabled();
-        break;
-      case UiBehaviour::Kind::Graphic:
-        break;
+      case UiBehaviour::Kind::RectMask2D: parts.masks = parts.masks || c->IsEnabled(); break;
+      case UiBehaviour::Kind::Graphic: break;
     }
   }
   return parts;
@@ -150,14 +148,16 @@ void WalkLayer(Canvas& canvas, std::vector<UiElement>& out) {
 }  // namespace
 
 bool UiElement::Catches(const glm::vec2& screenPoint) const {
-  return raycastable && graphic->RaycastTarget() && (!clip || clip->Contains(screenPoint)) && rect.Contains(screenPoint);
+  return raycastable && graphic->RaycastTarget() && (!clip || clip->Contains(screenPoint)) &&
+         rect.Contains(screenPoint);
 }
 
 void UiDrawList::Build(std::vector<UiElement>& out) {
   out.clear();
   std::vector<Layer> layers;
   for (Canvas* canvas : CanvasRegistry::Enabled())
-    if (canvas->IsActiveAndEnabled() && StartsOwnLayer(*canvas)) layers.push_back(Layer{canvas, canvas->EffectiveSortingOrder()});
+    if (canvas->IsActiveAndEnabled() && StartsOwnLayer(*canvas))
+      layers.push_back(Layer{canvas, canvas->EffectiveSortingOrder()});
   std::stable_sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) { return a.order < b.order; });
   for (const Layer& layer : layers) WalkLayer(*layer.canvas, out);
 }

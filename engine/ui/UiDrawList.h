@@ -22,8 +22,8 @@ struct UiElement {
   GameObject* object = nullptr;
   Graphic* graphic = nullptr;
   UiRect rect;
-  float alpha = 1.0f;        // product of the canvas groups above
-  bool raycastable = true;   // no canvas group above lets the pointer through
+  float alpha = 1.0f;          // product of the canvas groups above
+  bool raycastable = true;     // no canvas group above lets the pointer through
   std::optional<Rect2D> clip;  // screen area the masks above leave visible; none: unclipped
 
   // Whether this element catches the pointer at a screen point.

@@ -32,8 +32,8 @@ void UiFrameHooks::DrawAll() {
   std::optional<Rect2D> pushed;
   for (const UiElement& e : elements) {
     const bool same = pushed.has_value() == e.clip.has_value() &&
-                      (!pushed || (pushed->x == e.clip->x && pushed->y == e.clip->y &&
-                                   pushed->width == e.clip->width && pushed->height == e.clip->height));
+                      (!pushed || (pushed->x == e.clip->x && pushed->y == e.clip->y && pushed->width == e.clip->width &&
+                                   pushed->height == e.clip->height));
     if (!same) {
       if (pushed) Draw2D::PopClip();
       pushed = e.clip;

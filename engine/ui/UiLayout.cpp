@@ -37,7 +37,8 @@ UiRect UiLayout::CanvasRoot(Canvas& canvas) {
   transform.SetRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
   const Transform* parent = transform.Parent();
   const glm::vec3 parentScale = parent == nullptr ? glm::vec3(1.0f) : parent->LossyScale();
-  transform.SetLocalScale(glm::vec3(factor) / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) * glm::sign(parentScale));
+  transform.SetLocalScale(glm::vec3(factor) / glm::max(glm::abs(parentScale), glm::vec3(1e-6f)) *
+                          glm::sign(parentScale));
   return rect;
 }
 

@@ -13,7 +13,8 @@
 
 namespace engine {
 
-Presentation::Presentation(Runtime& runtime, PresentationOptions options) : _runtime(runtime), _options(std::move(options)) {}
+Presentation::Presentation(Runtime& runtime, PresentationOptions options)
+    : _runtime(runtime), _options(std::move(options)) {}
 
 std::unique_ptr<Presentation> Presentation::Start(Runtime& runtime, PresentationOptions options, std::string* error) {
   std::unique_ptr<Presentation> self(new Presentation(runtime, std::move(options)));
@@ -88,9 +89,9 @@ void Presentation::OnQuit() {
   if (_options.screenshotPath.empty()) return;
   std::string error;
   if (WriteScreenshot(_options.screenshotPath, &error))
-    log::Info(fmt::format("Screenshot written to {} ({}x{})", _options.screenshotPath, _window->DrawableWidth(), _window->DrawableHeight()));
-  else
-    log::Error(error);
+    log::Info(fmt::format("Screenshot written to {} ({}x{})", _options.screenshotPath, _window->DrawableWidth(),
+                          _window->DrawableHeight()));
+  else log::Error(error);
 }
 
 }  // namespace engine

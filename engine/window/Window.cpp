@@ -149,27 +149,19 @@ void Window::SetSystemCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL
 
 void Window::Dispatch(const SDL_Event& event, Runtime& runtime) {
   switch (event.type) {
-    case SDL_QUIT:
-      runtime.Quit();
-      break;
-    case SDL_WINDOWEVENT:
-      HandleWindowEvent(event.window, runtime);
-      break;
+    case SDL_QUIT: runtime.Quit(); break;
+    case SDL_WINDOWEVENT: HandleWindowEvent(event.window, runtime); break;
     case SDL_KEYDOWN:
-      if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK)) BackKey::Press();
+      if (event.key.repeat == 0 && (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
+        BackKey::Press();
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-    case SDL_MOUSEMOTION:
-      HandleMouse(event);
-      break;
+    case SDL_MOUSEMOTION: HandleMouse(event); break;
     case SDL_FINGERDOWN:
     case SDL_FINGERUP:
-    case SDL_FINGERMOTION:
-      HandleTouch(event.tfinger);
-      break;
-    default:
-      break;
+    case SDL_FINGERMOTION: HandleTouch(event.tfinger); break;
+    default: break;
   }
 }
 
@@ -182,28 +174,21 @@ void Window::HandleWindowEvent(const SDL_WindowEvent& event, Runtime& runtime) {
     case SDL_WINDOWEVENT_MAXIMIZED:
       if (runtime.IsApplicationPaused()) runtime.SetApplicationPaused(false);
       break;
-    case SDL_WINDOWEVENT_FOCUS_GAINED:
-      runtime.SetApplicationFocused(true);
-      break;
-    case SDL_WINDOWEVENT_FOCUS_LOST:
-      runtime.SetApplicationFocused(false);
-      break;
-    case SDL_WINDOWEVENT_CLOSE:
-      runtime.Quit();
-      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: runtime.SetApplicationFocused(true); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: runtime.SetApplicationFocused(false); break;
+    case SDL_WINDOWEVENT_CLOSE: runtime.Quit(); break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-    case SDL_WINDOWEVENT_RESIZED:
-      Screen::SetSize(DrawableWidth(), DrawableHeight());
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_RESIZED: Screen::SetSize(DrawableWidth(), DrawableHeight()); break;
+    default: break;
   }
 }
 
 void Window::HandleMouse(const SDL_Event& event) {
   if (event.type == SDL_MOUSEMOTION) {
     if (event.motion.which == SDL_TOUCH_MOUSEID || !_mouseDown) return;
-    PointerInput::Push({0, PointerSample::Move, ToScreen(_window, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)), Now()});
+    PointerInput::Push({0, PointerSample::Move,
+                        ToScreen(_window, static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)),
+                        Now()});
     return;
   }
   const SDL_MouseButtonEvent& b = event.button;
@@ -219,7 +204,7 @@ int Window::FingerId(SDL_FingerID finger, bool allocate) {
   if (auto it = _fingers.find(finger); it != _fingers.end()) return it->second;
   if (!allocate) return -1;
   int id = 0;
-  for (bool taken = true; taken; ) {
+  for (bool taken = true; taken;) {
     taken = false;
     for (const auto& [key, used] : _fingers)
       if (used == id) {
@@ -236,8 +221,11 @@ void Window::HandleTouch(const SDL_TouchFingerEvent& event) {
   const bool down = event.type == SDL_FINGERDOWN;
   const int id = FingerId(event.fingerId, down);
   if (id < 0) return;  // motion or release of a finger that went down before we were listening
-  const glm::vec2 position(event.x * static_cast<float>(Screen::Width()), (1.0f - event.y) * static_cast<float>(Screen::Height()));
-  const PointerSample::Phase phase = down ? PointerSample::Down : event.type == SDL_FINGERUP ? PointerSample::Up : PointerSample::Move;
+  const glm::vec2 position(event.x * static_cast<float>(Screen::Width()),
+                           (1.0f - event.y) * static_cast<float>(Screen::Height()));
+  const PointerSample::Phase phase = down                         ? PointerSample::Down
+                                     : event.type == SDL_FINGERUP ? PointerSample::Up
+                                                                  : PointerSample::Move;
   PointerInput::Push({id, phase, position, Now()});
   if (event.type == SDL_FINGERUP) _fingers.erase(event.fingerId);
 }

@@ -29,7 +29,7 @@ class Runtime;
 
 struct WindowOptions {
   std::string title = "Boxwind";
-  int width = 540;      // a portrait phone
+  int width = 540;  // a portrait phone
   int height = 960;
   bool resizable = true;
   bool hidden = false;  // tests and screenshots need no visible window

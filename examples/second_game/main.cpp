@@ -108,16 +108,19 @@ void RunVirtual(engine::Runtime& runtime, double seconds) {
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: clicker [--headless] [--virtual-time] [--clicks N] [--quit-after S] [--data-dir DIR] [--backend-url URL]\n");
+    std::fprintf(
+        stderr,
+        "usage: clicker [--headless] [--virtual-time] [--clicks N] [--quit-after S] [--data-dir DIR] [--backend-url URL]\n");
     return 2;
   }
   if (!options.dataDir.empty()) engine::SetDataDirectory(options.dataDir);
-  if (!options.backendUrl.empty() && !TarvoGM::TavGmBackendSettings::SetTrackerUrlOverride(options.backendUrl)) return 2;
+  if (!options.backendUrl.empty() && !TarvoGM::TavGmBackendSettings::SetTrackerUrlOverride(options.backendUrl))
+    return 2;
   engine::SetSettings(engine::SettingsStore::Open(engine::DataDirectory() / "clicker.db"));
 
   const bool virtualTime = options.virtualTime && options.headless && options.quitAfter > 0;
-  engine::Runtime runtime{{.clock = virtualTime ? engine::ClockMode::Virtual : engine::ClockMode::Real,
-                           .headless = options.headless}};
+  engine::Runtime runtime{
+      {.clock = virtualTime ? engine::ClockMode::Virtual : engine::ClockMode::Real, .headless = options.headless}};
   engine::net::HttpClient::AttachToFrameLoop(runtime);
   TarvoGM::TavGmReporting::InstallFactory();  // session reporting, before the controller builds TavGm
 
@@ -149,14 +152,12 @@ int main(int argc, char** argv) {
   std::unique_ptr<engine::Presentation> window;
   if (!options.headless) window = engine::Presentation::Start(runtime, {}, nullptr);
 
-  if (virtualTime)
-    RunVirtual(runtime, options.quitAfter);
-  else
-    runtime.Run(options.quitAfter);
+  if (virtualTime) RunVirtual(runtime, options.quitAfter);
+  else runtime.Run(options.quitAfter);
   window.reset();
   engine::Settings().Save();
-  std::printf("registered: %s, player id %lld, clickValue %d, clicks %d\n", TarvoGM::TavGm::IsInitialized() ? "yes" : "no",
-              static_cast<long long>(TarvoGM::TavGm::PlayerId()), clickValue.Value(),
-              VelStats::PlayerStats::Get<int>("clicks"));
+  std::printf("registered: %s, player id %lld, clickValue %d, clicks %d\n",
+              TarvoGM::TavGm::IsInitialized() ? "yes" : "no", static_cast<long long>(TarvoGM::TavGm::PlayerId()),
+              clickValue.Value(), VelStats::PlayerStats::Get<int>("clicks"));
   return 0;
 }

@@ -6,7 +6,7 @@ namespace TarvoCoroutine::ActionExtensions {
 
 inline void DoAfterGivenTime(std::function<void()> action, float time, CoroutineController::Key key = std::nullopt) {
   CoroutineController::DoAfterGivenTime(time, std::move(action), std::move(key), IfExists::Refuse,
-                                       engine::TimeMode::Unscaled);
+                                        engine::TimeMode::Unscaled);
 }
 
 }  // namespace TarvoCoroutine::ActionExtensions

@@ -45,7 +45,8 @@ const std::unordered_map<std::string, std::shared_ptr<TavCoroutine>>& CoroutineC
 }
 const TarvoLog::TavLog& CoroutineController::Log() { return GetState().log; }
 
-void CoroutineController::StartCoroutine(engine::Routine iEnumerator, IfExists overrideIfExists, OnFinished onFinished) {
+void CoroutineController::StartCoroutine(engine::Routine iEnumerator, IfExists overrideIfExists,
+                                         OnFinished onFinished) {
   StartCoroutine(std::move(iEnumerator), Key(), overrideIfExists, std::move(onFinished));
 }
 
@@ -54,9 +55,10 @@ void CoroutineController::StartCoroutine(engine::Routine iEnumerator, Key key, I
   const std::string resolved = key ? *key : DefaultKey(iEnumerator);
   if (GetState().coroutines.count(resolved) != 0) {
     if (overrideIfExists == IfExists::Refuse) {
-      Log().Error(fmt::format("Coroutine ALREADY exists! Key: {0}\nHint: You can override it or if you want multiple "
-                              "instances then give this coroutine a key!",
-                              resolved));
+      Log().Error(
+          fmt::format("Coroutine ALREADY exists! Key: {0}\nHint: You can override it or if you want multiple "
+                      "instances then give this coroutine a key!",
+                      resolved));
       return;
     }
     Log().Info(fmt::format("Coroutine already exists! It will be OVERRIDEN! Key: {0}", resolved));
@@ -139,7 +141,8 @@ void CoroutineController::DoAfterCondition(std::function<bool()> predicate, std:
 }
 
 void CoroutineController::DoAfterFixedUpdate(std::function<void()> actionToInvoke, Key key, engine::TimeMode timeMode) {
-  DoAfterGivenTime(engine::Time::FixedDeltaTime(), std::move(actionToInvoke), std::move(key), IfExists::Refuse, timeMode);
+  DoAfterGivenTime(engine::Time::FixedDeltaTime(), std::move(actionToInvoke), std::move(key), IfExists::Refuse,
+                   timeMode);
 }
 
 void CoroutineController::ForgetAll() {

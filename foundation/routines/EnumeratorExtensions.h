@@ -8,7 +8,8 @@ inline void StartCoroutine(engine::Routine routine, IfExists overrideIfExists = 
                            CoroutineController::OnFinished onFinished = {}) {
   CoroutineController::StartCoroutine(std::move(routine), overrideIfExists, std::move(onFinished));
 }
-inline void StartCoroutine(engine::Routine routine, CoroutineController::Key key, IfExists overrideIfExists = IfExists::Refuse,
+inline void StartCoroutine(engine::Routine routine, CoroutineController::Key key,
+                           IfExists overrideIfExists = IfExists::Refuse,
                            CoroutineController::OnFinished onFinished = {}) {
   CoroutineController::StartCoroutine(std::move(routine), std::move(key), overrideIfExists, std::move(onFinished));
 }

@@ -22,11 +22,12 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
 
 }  // namespace
 
-DateTime::DateTime(std::int64_t ticks, DateTimeKind kind) : _ticks(std::clamp(ticks, MinTicks, MaxTicks)), _kind(kind) {}
+DateTime::DateTime(std::int64_t ticks, DateTimeKind kind)
+    : _ticks(std::clamp(ticks, MinTicks, MaxTicks)), _kind(kind) {}
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second, int millisecond, DateTimeKind kind)
-    : DateTime(DaysFromCivil(year, month, day) * TicksPerDay +
-                   ((hour * 60LL + minute) * 60 + second) * TicksPerSecond + millisecond * TicksPerMillisecond,
+    : DateTime(DaysFromCivil(year, month, day) * TicksPerDay + ((hour * 60LL + minute) * 60 + second) * TicksPerSecond +
+                   millisecond * TicksPerMillisecond,
                kind) {}
 
 DateTime DateTime::UtcNow() {

@@ -116,7 +116,8 @@ bool Autoplayer::PlayRoom() {
   HandController* hand = runtime.FindObjectOfType<HandController>();
   engine::Camera* camera = engine::Camera::Main();
   if (hand == nullptr || !hand->IsActive() || camera == nullptr) return false;
-  const glm::vec2 centre(static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.5f);
+  const glm::vec2 centre(static_cast<float>(engine::Screen::Width()) * 0.5f,
+                         static_cast<float>(engine::Screen::Height()) * 0.5f);
   if (hand->IsCut()) {
     // Cutting: short downward strokes across the tape, until it gives.
     const float stroke = static_cast<float>(engine::Screen::Height()) * 0.12f;
@@ -132,7 +133,8 @@ bool Autoplayer::PlayRoom() {
   const auto boxes = runtime.FindObjectsOfType<BoxBehaviour>();
   if (std::none_of(boxes.begin(), boxes.end(), [](BoxBehaviour* box) { return !box->IsOpen(); })) return false;
   // A box is left but none is in view: look around, the way a player drags the view.
-  const float swing = static_cast<float>(engine::Screen::Width()) * (engine::Random::Value("autoplay") < 0.5f ? 0.25f : -0.25f);
+  const float swing =
+      static_cast<float>(engine::Screen::Width()) * (engine::Random::Value("autoplay") < 0.5f ? 0.25f : -0.25f);
   _finger.Drag(centre, centre + glm::vec2(swing, 0), 0.4f);
   return true;
 }
@@ -158,7 +160,8 @@ Ahead NextThingAhead(const engine::Transform& path, float inventoryMoney) {
   for (MoneyCollectable* money : runtime.FindObjectsOfType<MoneyCollectable>()) consider(money->GetGameObject(), true);
   for (BoxCollectable* box : runtime.FindObjectsOfType<BoxCollectable>())
     if (!box->IsTouched() && box->Price() < inventoryMoney) consider(box->GetGameObject(), true);
-  for (ObstacleBehaviour* obstacle : runtime.FindObjectsOfType<ObstacleBehaviour>()) consider(obstacle->GetGameObject(), false);
+  for (ObstacleBehaviour* obstacle : runtime.FindObjectsOfType<ObstacleBehaviour>())
+    consider(obstacle->GetGameObject(), false);
   return next;
 }
 
@@ -168,14 +171,17 @@ bool Autoplayer::PlayRun() {
   engine::Runtime& runtime = engine::Runtime::Current();
   SplineMovementController* movement = runtime.FindObjectOfType<SplineMovementController>();
   RunnerPlayerBehaviour* runner = runtime.FindObjectOfType<RunnerPlayerBehaviour>();
-  if (movement == nullptr || runner == nullptr || !movement->IsActiveAndEnabled() || movement->Follower() == nullptr) return false;
-  const glm::vec2 centre(static_cast<float>(engine::Screen::Width()) * 0.5f, static_cast<float>(engine::Screen::Height()) * 0.4f);
+  if (movement == nullptr || runner == nullptr || !movement->IsActiveAndEnabled() || movement->Follower() == nullptr)
+    return false;
+  const glm::vec2 centre(static_cast<float>(engine::Screen::Width()) * 0.5f,
+                         static_cast<float>(engine::Screen::Height()) * 0.4f);
   if (movement->Follower()->Speed() <= 0.0f) {  // waiting for the first touch
     Tap(centre);
     return true;
   }
   InventoryController* inventory = InventoryController::Instance();
-  const Ahead next = NextThingAhead(movement->GetTransform(), inventory != nullptr ? static_cast<float>(inventory->Money()) : 0.0f);
+  const Ahead next =
+      NextThingAhead(movement->GetTransform(), inventory != nullptr ? static_cast<float>(inventory->Money()) : 0.0f);
   if (next.distance > 1e8f) return false;
   const float x = runner->GetTransform().LocalPosition().x;
   float target = next.lateral;
@@ -187,7 +193,8 @@ bool Autoplayer::PlayRun() {
   if (std::abs(target - x) < 0.3f) return false;
   // A drag moves the runner by about (drag / screen width) × sensitivity × frame time.
   const float frame = std::max(engine::Time::DeltaTime(), 1.0f / 120.0f);
-  const float pixels = (target - x) / (movement->InputSensitivity() * frame) * static_cast<float>(engine::Screen::Width());
+  const float pixels =
+      (target - x) / (movement->InputSensitivity() * frame) * static_cast<float>(engine::Screen::Width());
   _finger.Drag(centre, centre + glm::vec2(pixels, 0), 0.15f);
   return true;
 }

@@ -19,7 +19,7 @@
 namespace engine {
 class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 namespace Game::Scripts {
 
@@ -46,7 +46,7 @@ class Autoplayer : public engine::Component {
 
   VirtualFinger _finger;
   Decision _decision = Decision::None;  // for the sell-or-keep menu on screen
-  float _thinkLeft = 1.0f;  // a moment to look at the first screen
+  float _thinkLeft = 1.0f;              // a moment to look at the first screen
   int _taps = 0;
 };
 

@@ -49,8 +49,7 @@ engine::DebugOption Integer(const char* category, const char* name, std::functio
   return option;
 }
 
-engine::DebugOption Button(const char* category, const char* name, std::function<void()> invoke,
-                           int sort = INT_MAX) {
+engine::DebugOption Button(const char* category, const char* name, std::function<void()> invoke, int sort = INT_MAX) {
   engine::DebugOption option;
   option.category = category;
   option.name = name;
@@ -80,20 +79,24 @@ void DebugConsoleOptions::OnStartup(engine::DebugConsole& console) {
   console.Add(Button("Game Options", "AddMoney", [self] { self->AddMoney(); }));
   console.Add(Text("GamePlay", "PlayerId", [self] { return self->PlayerId(); }));
   console.Add(Text("GamePlay", "ConnectedServer", [self] { return self->ConnectedServer(); }));
-  console.Add(Integer("GamePlay", "Level", [self] { return self->Level(); }, [self](int v) { self->SetLevel(v); }));
-  console.Add(Integer("AbTest", "ABTestId", [self] { return self->ABTestId(); },
-                      [self](int v) { self->SetABTestId(v); }, 4));
-  console.Add(Integer("AbTest", "ABTestGroup", [self] { return self->ABTestGroup(); },
-                      [self](int v) { self->SetABTestGroup(v); }, 5));
-  console.Add(Button("AbTest", "Update AbTest", [self] { self->UpdateAbTest(); }, 6));
-  console.Add(Button("AbTest", "Clear AbTest", [self] { self->ClearAbTest(); }, 7));
+  console.Add(Integer(
+      "GamePlay", "Level", [self] { return self->Level(); }, [self](int v) { self->SetLevel(v); }));
+  console.Add(Integer(
+      "AbTest", "ABTestId", [self] { return self->ABTestId(); }, [self](int v) { self->SetABTestId(v); }, 4));
+  console.Add(Integer(
+      "AbTest", "ABTestGroup", [self] { return self->ABTestGroup(); }, [self](int v) { self->SetABTestGroup(v); }, 5));
+  console.Add(Button(
+      "AbTest", "Update AbTest", [self] { self->UpdateAbTest(); }, 6));
+  console.Add(Button(
+      "AbTest", "Clear AbTest", [self] { self->ClearAbTest(); }, 7));
   console.Add(Button("AnalyticsTest", "SendStringAndIntParameter", [self] { self->SendStringAndIntParameter(); }));
   console.Add(Button("AnalyticsTest", "SendOnlyStringParameter", [self] { self->SendOnlyStringParameter(); }));
   console.Add(Text("Leaderboard", "LeagueData", [self] { return self->LeagueData(); }));
-  console.Add(Integer("Leaderboard", "League", [self] { return self->League(); },
-                      [self](int v) { self->SetLeague(v); }));
-  console.Add(Integer("Leaderboard", "PositionInTheLeague", [self] { return self->PositionInTheLeague(); },
-                      [self](int v) { self->SetPositionInTheLeague(v); }));
+  console.Add(Integer(
+      "Leaderboard", "League", [self] { return self->League(); }, [self](int v) { self->SetLeague(v); }));
+  console.Add(Integer(
+      "Leaderboard", "PositionInTheLeague", [self] { return self->PositionInTheLeague(); },
+      [self](int v) { self->SetPositionInTheLeague(v); }));
 }
 
 void DebugConsoleOptions::OnPropertyChanged(const std::string& /*propertyName*/) {}
@@ -163,14 +166,15 @@ void DebugConsoleOptions::ClearStoreAndQuit() {
 
 void DebugConsoleOptions::SendStringAndIntParameter() {
   TarvoAnalytics::TavAnalyticsController::Report(
-      "Test Event 1", std::nullopt, TarvoAnalytics::AnalyticsParameters{{"TestKey1", std::string("TestValue1")},
-                                                                        {"TestKey2", std::int32_t{33}}});
+      "Test Event 1", std::nullopt,
+      TarvoAnalytics::AnalyticsParameters{{"TestKey1", std::string("TestValue1")}, {"TestKey2", std::int32_t{33}}});
 }
 
 void DebugConsoleOptions::SendOnlyStringParameter() {
   TarvoAnalytics::TavAnalyticsController::Report(
-      "Test Event 2", std::nullopt, TarvoAnalytics::AnalyticsParameters{{"TestKey1", std::string("TestValue1")},
-                                                                        {"TestKey2", std::string("TestValue2")}});
+      "Test Event 2", std::nullopt,
+      TarvoAnalytics::AnalyticsParameters{{"TestKey1", std::string("TestValue1")},
+                                          {"TestKey2", std::string("TestValue2")}});
 }
 
 std::string DebugConsoleOptions::LeagueData() const {
@@ -178,7 +182,8 @@ std::string DebugConsoleOptions::LeagueData() const {
   if (panels == nullptr) return "";
   auto* panel = dynamic_cast<GameOverPanel*>(panels->GetPanelView("GameOverPanel"));
   if (panel == nullptr) return "";
-  auto* table = dynamic_cast<Protokit::TarvoFakeLeaderboard::UI::LeaderboardTableElement*>(panel->LeaderboardTableElement());
+  auto* table =
+      dynamic_cast<Protokit::TarvoFakeLeaderboard::UI::LeaderboardTableElement*>(panel->LeaderboardTableElement());
   if (table == nullptr) return "";
   std::string text;
   for (const auto& league : table->LeagueData()) {

@@ -13,7 +13,7 @@ namespace Game::Scripts {
 
 struct ConfettiBatch {
   std::vector<engine::Ref<engine::ParticleSystem>> Confettis;  // played in this order
-  float Delay = 0;                                              // scaled seconds before this batch
+  float Delay = 0;                                             // scaled seconds before this batch
 
   void ReadFields(engine::FieldReader& fields) {
     fields.RefList("confettis", Confettis);

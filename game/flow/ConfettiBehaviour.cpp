@@ -26,7 +26,9 @@ void ConfettiBehaviour::ReadFields(engine::FieldReader& fields) {
   fields.Field("delayAfterSequence", _delayAfterSequence);
 }
 
-void ConfettiBehaviour::OnEnable() { _launchBegin = engine::Connect(LaunchBegin(), [this] { OnLaunchBegin(); }); }
+void ConfettiBehaviour::OnEnable() {
+  _launchBegin = engine::Connect(LaunchBegin(), [this] { OnLaunchBegin(); });
+}
 
 void ConfettiBehaviour::OnDisable() { _launchBegin.Reset(); }
 

@@ -59,7 +59,9 @@ void GameController::SetIsInitialized(bool value) {
 }
 
 void GameController::DoAfterInitialized(std::function<void()> action) {
-  if (action) engine::DoWhenReady(Initialized(), [] { return IsInitialized(); }, std::move(action));
+  if (action)
+    engine::DoWhenReady(
+        Initialized(), [] { return IsInitialized(); }, std::move(action));
 }
 
 void GameController::InsufficientFunds() { State().insufficientFundOccured.Raise(); }
@@ -71,7 +73,8 @@ void GameController::OnAwake() {
   // event is handed to them.
   CurrencyElement::SetInsufficientFundSource(InsufficientFundOccured());
   // The loading panel covers the start-up until the first level is ready.
-  if (TarvoNavigation::PanelManager* panels = TarvoNavigation::Nav::Panel()) panels->Open(GameContentTypes::LoadingPanel);
+  if (TarvoNavigation::PanelManager* panels = TarvoNavigation::Nav::Panel())
+    panels->Open(GameContentTypes::LoadingPanel);
   engine::Ref<GameController> self(this);
   WaitForBackend([self] {
     Log().Info("Game is ready");
@@ -89,7 +92,8 @@ void GameController::InitializeGame() {
   SetIsInitialized(true);
   // The loading bar runs to its end while the cover fades in over it.
   if (TarvoNavigation::PanelManager* panels = TarvoNavigation::Nav::Panel())
-    if (auto* loading = dynamic_cast<LoadingPanel*>(panels->GetDefinition(GameContentTypes::LoadingPanel))) loading->FinishLoading();
+    if (auto* loading = dynamic_cast<LoadingPanel*>(panels->GetDefinition(GameContentTypes::LoadingPanel)))
+      loading->FinishLoading();
   LoadMiniGame();
 }
 
@@ -143,11 +147,14 @@ void GameController::StartProgressTracking() {
 
 void GameController::StopProgressTracking(bool success) {
   // The backend's statuses: 1 the player succeeded, 0 the player failed.
-  if (TarvoGM::TavGmPlayerProgress* progress = TarvoGM::TavGm::PlayerProgress()) progress->StopProgress(success ? 1 : 0);
+  if (TarvoGM::TavGmPlayerProgress* progress = TarvoGM::TavGm::PlayerProgress())
+    progress->StopProgress(success ? 1 : 0);
 }
 
 // Runs once per player, after the first level end, won or lost.
-void GameController::ReportFirstLevelCompleted() { TarvoAnalytics::TavAnalyticsController::ReportFirstLevelCompleted(); }
+void GameController::ReportFirstLevelCompleted() {
+  TarvoAnalytics::TavAnalyticsController::ReportFirstLevelCompleted();
+}
 
 void GameController::OnApplicationPause(bool paused) {
   if (paused) VelStats::PlayerStats::SaveDirtyStats();

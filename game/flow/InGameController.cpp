@@ -30,8 +30,8 @@ const TarvoLog::TavLog& Log() {
 }
 
 std::int32_t DrawEarnedCoin() {
-  return std::uniform_int_distribution<std::int32_t>(InGameController::MinEarnedCoin, InGameController::MaxEarnedCoin)(
-      engine::Random::Generator("reward"));
+  return std::uniform_int_distribution<std::int32_t>(
+      InGameController::MinEarnedCoin, InGameController::MaxEarnedCoin)(engine::Random::Generator("reward"));
 }
 
 }  // namespace
@@ -118,8 +118,10 @@ void InGameController::StartGame() {
 
 void InGameController::RegisterEvents() {
   UnRegisterEvents();  // a level never holds two subscriptions to the same end
-  _levelCompleted = engine::Connect(LevelBehaviour::Completed(), [this](bool isSuccess) { OnLevelCompleted(isSuccess); });
-  _levelRestarted = engine::Connect(InGamePanel::LevelRestarted(), [this](bool isSuccess) { OnLeveleRestart(isSuccess); });
+  _levelCompleted =
+      engine::Connect(LevelBehaviour::Completed(), [this](bool isSuccess) { OnLevelCompleted(isSuccess); });
+  _levelRestarted =
+      engine::Connect(InGamePanel::LevelRestarted(), [this](bool isSuccess) { OnLeveleRestart(isSuccess); });
 }
 
 void InGameController::UnRegisterEvents() {
@@ -130,7 +132,8 @@ void InGameController::UnRegisterEvents() {
 void InGameController::OnLevelCompleted(bool isSuccess) {
   EndGame(isSuccess);
   // A hint of the finished level must not stay over the game-over panel.
-  if (auto* tutorials = engine::Runtime::Current().FindObjectOfType<TutorialController>(true)) tutorials->StopActiveTutorial();
+  if (auto* tutorials = engine::Runtime::Current().FindObjectOfType<TutorialController>(true))
+    tutorials->StopActiveTutorial();
 }
 
 void InGameController::OnLeveleRestart(bool /*isSuccess*/) { UnRegisterEvents(); }
@@ -153,7 +156,8 @@ engine::Routine InGameController::EndGameRoutine(bool success) {
     gameEndedSignal.Raise(success);
     co_return;
   }
-  auto params = std::make_shared<GameOverPanelParams>(success, earnedCoin, [success] { gameEndedSignal.Raise(success); });
+  auto params =
+      std::make_shared<GameOverPanelParams>(success, earnedCoin, [success] { gameEndedSignal.Raise(success); });
   panels->ChangePanel(std::move(params));
 }
 

@@ -20,8 +20,8 @@ namespace Game::Scripts {
 
 class LevelBehaviour : public engine::Component {
  public:
-  static engine::Sink<> Started();          // at the start of Initialize; nobody in the game listens
-  static engine::Sink<bool> Completed();    // (isSuccess) after the end-of-level delay
+  static engine::Sink<> Started();        // at the start of Initialize; nobody in the game listens
+  static engine::Sink<bool> Completed();  // (isSuccess) after the end-of-level delay
 
   // Raises Started, makes the level's sky the scene's sky, then calls onInitialized (may be empty).
   virtual void Initialize(std::function<void()> onInitialized);

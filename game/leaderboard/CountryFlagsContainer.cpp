@@ -21,7 +21,8 @@ std::string ToLower(std::string_view text) {
 
 CountryFlagsContainer::CountryFlagsContainer() : _log("CountryFlagsContainer", TarvoLog::DebugLevels::Error) {}
 
-std::shared_ptr<const CountryFlagsContainer> CountryFlagsContainer::Load(std::string_view resourcePath, std::string* error) {
+std::shared_ptr<const CountryFlagsContainer> CountryFlagsContainer::Load(std::string_view resourcePath,
+                                                                         std::string* error) {
   auto source = engine::Assets::LoadTemplate(resourcePath, error);
   if (!source) return nullptr;
   auto container = std::make_shared<CountryFlagsContainer>();

@@ -35,7 +35,8 @@ void LeaderboardCompetitorElement::Awake() {
   // Travel always moves this row itself, whatever the template pointed at.
   _selfRectTransform = GetGameObject().GetComponent<engine::RectTransform>();
   if (!_selfRectTransform) {
-    engine::log::Error("[LeaderboardCompetitorElement] : row \"" + GetGameObject().Name() + "\" has no RectTransform; it will not move");
+    engine::log::Error("[LeaderboardCompetitorElement] : row \"" + GetGameObject().Name() +
+                       "\" has no RectTransform; it will not move");
   }
 }
 
@@ -143,4 +144,3 @@ void LeaderboardCompetitorElement::CheckLowerBound() {
 }
 
 }  // namespace Protokit::TarvoFakeLeaderboard::UI
-

@@ -27,8 +27,8 @@ void LeaderboardCompetitorsFrame::Awake() {
   UnsubscribeFromRows();
   for (auto& element : _competitorElements) {
     if (!element) continue;
-    const engine::HandlerId id =
-        element->SentToTop().Subscribe([this](LeaderboardCompetitorElement& row) { OnCompetitorElementSentToTop(row); });
+    const engine::HandlerId id = element->SentToTop().Subscribe(
+        [this](LeaderboardCompetitorElement& row) { OnCompetitorElementSentToTop(row); });
     _sentToTopHandlers.emplace_back(element, id);
   }
 }

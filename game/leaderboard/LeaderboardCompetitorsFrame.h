@@ -36,7 +36,7 @@ class LeaderboardCompetitorsFrame : public engine::Component {
   static constexpr float CompetitorElementScaleTime = 0.5f;
   static constexpr float CompetitorElementHeight = 47.0f;
   static constexpr float GapBetweenCompetitorElements = 8.5f;
-  static constexpr float OneUnitMovementAmount = 55.5f;  // one row pitch: height plus gap
+  static constexpr float OneUnitMovementAmount = 55.5f;         // one row pitch: height plus gap
   static constexpr float BottomToTopTransferringGap = 138.75f;  // band bounds: ±2.5 pitches
   static constexpr float CompetitorElementCountAboveTheFirstPosition = 1.0f;
 
@@ -63,7 +63,9 @@ class LeaderboardCompetitorsFrame : public engine::Component {
   std::int32_t PlayerNewPosition() const { return _playerNewPosition; }
   std::int32_t PlayerArrayPosition() const { return _playerArrayPosition; }
   UI::LeaderboardCompetitorElement* PlayerElement() const { return _playerElement.Get(); }
-  const std::vector<engine::Ref<UI::LeaderboardCompetitorElement>>& CompetitorElements() const { return _competitorElements; }
+  const std::vector<engine::Ref<UI::LeaderboardCompetitorElement>>& CompetitorElements() const {
+    return _competitorElements;
+  }
 
   void ReadFields(engine::FieldReader& fields) override;
 

@@ -12,9 +12,8 @@ using Game::Scripts::Models::Leaderboards::CountryFlag;
 using Game::Scripts::Models::Leaderboards::CountryFlagsContainer;
 
 const std::array<const char*, 20> LeaderboardDatabase::names = {
-    "Luke",   "Marianna", "Wilson",   "Annabel", "Marshall", "Dawson", "Anderson",
-    "Jake",   "Ainsley",  "Jacqueline", "Pierre", "Princess", "Ireland", "Sam",
-    "Maximo", "David",    "Hannah",   "Kristin", "Lia",      "Christine"};
+    "Luke",   "Marianna", "Wilson",  "Annabel", "Marshall", "Dawson", "Anderson", "Jake",    "Ainsley", "Jacqueline",
+    "Pierre", "Princess", "Ireland", "Sam",     "Maximo",   "David",  "Hannah",   "Kristin", "Lia",     "Christine"};
 
 LeaderboardDatabase::LeaderboardDatabase() : _countryFlagsContainer(std::make_shared<CountryFlagsContainer>()) {}
 
@@ -39,7 +38,8 @@ void LeaderboardDatabase::ReadFields(engine::FieldReader& fields) {
   std::string error;
   auto container = CountryFlagsContainer::Load(path, &error);
   if (!container) {
-    engine::log::Error(fmt::format("[LeaderboardDatabase] : country flags \"{}\" not loaded, showing the default flag: {}", path, error));
+    engine::log::Error(fmt::format(
+        "[LeaderboardDatabase] : country flags \"{}\" not loaded, showing the default flag: {}", path, error));
     return;
   }
   _countryFlagsContainer = std::move(container);

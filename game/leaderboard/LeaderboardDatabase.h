@@ -30,9 +30,12 @@ class LeaderboardDatabase : public engine::Component {
   // Never set: the player's own country is not known to the game.
   const std::string& PlayerCountryCode() const { return _playerCountryCode; }
 
-  const Game::Scripts::Models::Leaderboards::CountryFlagsContainer& CountryFlags() const { return *_countryFlagsContainer; }
+  const Game::Scripts::Models::Leaderboards::CountryFlagsContainer& CountryFlags() const {
+    return *_countryFlagsContainer;
+  }
   // For code that builds a board without a template.
-  void SetCountryFlagsContainer(std::shared_ptr<const Game::Scripts::Models::Leaderboards::CountryFlagsContainer> container);
+  void SetCountryFlagsContainer(
+      std::shared_ptr<const Game::Scripts::Models::Leaderboards::CountryFlagsContainer> container);
 
   void ReadFields(engine::FieldReader& fields) override;
 

@@ -16,17 +16,13 @@ void LeaderboardLeagueIndicatorElement::SetState(LeagueIndicatorState state) {
   Show(_disabledCupImage, false);
   Show(_enabledCupImage, false);
   switch (state) {
-    case LeagueIndicatorState::Passed:
-      Show(_enabledCupImage, true);
-      break;
+    case LeagueIndicatorState::Passed: Show(_enabledCupImage, true); break;
     case LeagueIndicatorState::Current:
       Show(_background, true);
       Show(_enabledCupImage, true);
       Show(_outerFrame, true);
       break;
-    case LeagueIndicatorState::Locked:
-      Show(_disabledCupImage, true);
-      break;
+    case LeagueIndicatorState::Locked: Show(_disabledCupImage, true); break;
   }
 }
 

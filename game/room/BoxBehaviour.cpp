@@ -26,8 +26,8 @@ namespace Game::Scripts {
 namespace {
 
 int RandomHighlightWait() {
-  return std::uniform_int_distribution<int>(BoxBehaviour::HighlightMinWait, BoxBehaviour::HighlightMaxWait - 1)(
-      engine::Random::Generator("box highlight"));
+  return std::uniform_int_distribution<int>(
+      BoxBehaviour::HighlightMinWait, BoxBehaviour::HighlightMaxWait - 1)(engine::Random::Generator("box highlight"));
 }
 
 void HideModel(Scripts::ItemBehaviour* item) {
@@ -69,7 +69,8 @@ void BoxBehaviour::SetPhysics(bool on) {
 void BoxBehaviour::Initialize(const ItemSO& itemSo) {
   _rb = GetGameObject().GetComponent<engine::Rigidbody>();
   _itemSo = itemSo;
-  if (engine::SpriteRenderer* sprite = _categorySpriteRenderer.Get(); sprite != nullptr && !itemSo.Item().CategoryImage().empty()) {
+  if (engine::SpriteRenderer* sprite = _categorySpriteRenderer.Get();
+      sprite != nullptr && !itemSo.Item().CategoryImage().empty()) {
     // Only the picture changes: its size on the box (pixels per unit) and pivot are the template's.
     engine::Sprite picture = sprite->GetSprite();
     picture.texture = engine::Texture::Load(itemSo.Item().CategoryImage());
@@ -175,9 +176,12 @@ void BoxBehaviour::OnBandRestored(bool wasOpen) {
   }
   SetPhysics(true);
   engine::Ref<BoxBehaviour> self(this);
-  engine::tweens::DelayedCall(SettleDuration, [self] {
-    if (BoxBehaviour* box = self.Get()) box->SetPhysics(false);
-  }, engine::TimeMode::Unscaled);
+  engine::tweens::DelayedCall(
+      SettleDuration,
+      [self] {
+        if (BoxBehaviour* box = self.Get()) box->SetPhysics(false);
+      },
+      engine::TimeMode::Unscaled);
   if (!wasOpen) return;
   engine::tweens::DelayedCall(NewFoamDelay, [self] {
     BoxBehaviour* box = self.Get();
@@ -200,7 +204,8 @@ void BoxBehaviour::OnBandRestored(bool wasOpen) {
 void BoxBehaviour::OnExitButtonClick(Scripts::Item& /*item*/) { GoRoomPosition(); }
 
 void BoxBehaviour::OnEnable() {
-  _exitSubscription = engine::Connect(SellOrKeepMenuBehaviour::ExitButtonClicked(), [this](Scripts::Item& item) { OnExitButtonClick(item); });
+  _exitSubscription = engine::Connect(SellOrKeepMenuBehaviour::ExitButtonClicked(),
+                                      [this](Scripts::Item& item) { OnExitButtonClick(item); });
 }
 
 void BoxBehaviour::OnDisable() {

@@ -37,12 +37,12 @@ class BoxBehaviour : public engine::Component {
   static constexpr int HighlightMinWait = 5;        // whole seconds, inclusive
   static constexpr int HighlightMaxWait = 20;       // exclusive
   static constexpr float HighlightDuration = 0.5f;
-  static constexpr float CloseDelay = 1.0f;         // real seconds, only for an open box
+  static constexpr float CloseDelay = 1.0f;  // real seconds, only for an open box
   static constexpr float ReturnDuration = 1.0f;
   static constexpr float ReturnLocalDuration = 0.75f;
   static constexpr float BandDelay = 1.0f;
   static constexpr float BandDuration = 0.5f;
-  static constexpr float SettleDuration = 2.0f;     // unscaled
+  static constexpr float SettleDuration = 2.0f;  // unscaled
   static constexpr float NewFoamDelay = 3.0f;
 
   void Initialize(const ItemSO& itemSo);

@@ -40,7 +40,8 @@ void CameraRig::OnEnable() {
 
 void CameraRig::OnDisable() {
   if (Stack* stack = engine::Runtime::Current().FindService<Stack>())
-    std::erase_if(stack->rigs, [this](const engine::Ref<CameraRig>& rig) { return rig.Get() == this || rig.Get() == nullptr; });
+    std::erase_if(stack->rigs,
+                  [this](const engine::Ref<CameraRig>& rig) { return rig.Get() == this || rig.Get() == nullptr; });
 }
 
 void CameraRig::LateUpdate() {

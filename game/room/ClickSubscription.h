@@ -18,7 +18,8 @@ class ClickSubscription {
   ClickSubscription() = default;
   ClickSubscription(engine::Button& button, std::function<void()> onClick)
       : _button(&button), _id(button.OnClick().Subscribe(std::move(onClick))) {}
-  ClickSubscription(ClickSubscription&& other) noexcept : _button(std::move(other._button)), _id(std::exchange(other._id, 0)) {}
+  ClickSubscription(ClickSubscription&& other) noexcept
+      : _button(std::move(other._button)), _id(std::exchange(other._id, 0)) {}
   ClickSubscription& operator=(ClickSubscription&& other) noexcept {
     if (this != &other) {
       Reset();

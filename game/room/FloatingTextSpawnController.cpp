@@ -51,8 +51,8 @@ FloatingTextElement* FloatingTextSpawnController::Build(const std::string& text,
   engine::GameObject* object = engine::Assets::Instantiate(_floatingTextTemplate, Target(), &error);
   FloatingTextElement* element = object != nullptr ? object->GetComponent<FloatingTextElement>() : nullptr;
   if (element == nullptr) {
-    engine::log::Error("FloatingTextSpawnController: cannot show \"" + text + "\": " +
-                       (object == nullptr ? error : "the template has no FloatingTextElement"));
+    engine::log::Error("FloatingTextSpawnController: cannot show \"" + text +
+                       "\": " + (object == nullptr ? error : "the template has no FloatingTextElement"));
     if (object != nullptr) engine::Runtime::Current().Destroy(*object);
     return nullptr;
   }
@@ -62,15 +62,18 @@ FloatingTextElement* FloatingTextSpawnController::Build(const std::string& text,
   return element;
 }
 
-FloatingTextElement* FloatingTextSpawnController::SpawnFloatingText(const std::string& text, float size, const glm::vec4& color) {
+FloatingTextElement* FloatingTextSpawnController::SpawnFloatingText(const std::string& text, float size,
+                                                                    const glm::vec4& color) {
   FloatingTextElement* element = Build(text, size, color);
   if (element == nullptr) return nullptr;
-  if (auto* rect = element->GetGameObject().GetComponent<engine::RectTransform>()) rect->SetAnchoredPosition(glm::vec2(0.0f));
+  if (auto* rect = element->GetGameObject().GetComponent<engine::RectTransform>())
+    rect->SetAnchoredPosition(glm::vec2(0.0f));
   element->TriggerFloatTween();
   return element;
 }
 
-FloatingTextElement* FloatingTextSpawnController::SpawnFloatingText(const std::string& text, const glm::vec3& worldPosition,
+FloatingTextElement* FloatingTextSpawnController::SpawnFloatingText(const std::string& text,
+                                                                    const glm::vec3& worldPosition,
                                                                     const glm::vec2& screenSpaceOffset, float size,
                                                                     const glm::vec4& color) {
   if (_mainCamera.Get() == nullptr) _mainCamera = engine::Camera::Main();

@@ -27,8 +27,8 @@ class FloatingTextSpawnController : public TarvoUtils::SingletonBehaviour<Floati
  public:
   void Initialize();
   FloatingTextElement* SpawnFloatingText(const std::string& text, float size, const glm::vec4& color);
-  FloatingTextElement* SpawnFloatingText(const std::string& text, const glm::vec3& worldPosition, const glm::vec2& screenSpaceOffset,
-                                         float size, const glm::vec4& color);
+  FloatingTextElement* SpawnFloatingText(const std::string& text, const glm::vec3& worldPosition,
+                                         const glm::vec2& screenSpaceOffset, float size, const glm::vec4& color);
 
   void ReadFields(engine::FieldReader& fields) override;
 

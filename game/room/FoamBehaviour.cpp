@@ -16,8 +16,8 @@ namespace Game::Scripts {
 namespace {
 
 int RandomImpulse() {
-  return std::uniform_int_distribution<int>(FoamBehaviour::MinImpulse, FoamBehaviour::MaxImpulse)(
-      engine::Random::Generator("foam"));
+  return std::uniform_int_distribution<int>(FoamBehaviour::MinImpulse,
+                                            FoamBehaviour::MaxImpulse)(engine::Random::Generator("foam"));
 }
 
 // The collider of the box the piece was packed in: the nearest one above the piece.

@@ -18,7 +18,7 @@ class FoamBehaviour : public engine::Component {
  public:
   static constexpr float BurstDelay = 1.0f;  // real seconds
   static constexpr float Lifetime = 7.0f;
-  static constexpr int MinImpulse = 1;       // whole numbers, both inclusive
+  static constexpr int MinImpulse = 1;  // whole numbers, both inclusive
   static constexpr int MaxImpulse = 5;
 
   void AddForce();

@@ -101,10 +101,14 @@ void HandController::Awake() {
 
 void HandController::OnEnable() {
   _subscriptions.clear();
-  _subscriptions.push_back(engine::Connect(InputController::ScaledDragging(), [this](glm::vec3 p, glm::vec3 d) { OnDragging(p, d); }));
-  _subscriptions.push_back(engine::Connect(SellOrKeepMenuBehaviour::KeepButtonClicked(), [this](Item& item) { OnItemKeep(item); }));
-  _subscriptions.push_back(engine::Connect(SellOrKeepMenuBehaviour::SellButtonClicked(), [this](Item& item) { OnItemSell(item); }));
-  _subscriptions.push_back(engine::Connect(SellOrKeepMenuBehaviour::ExitButtonClicked(), [this](Item& item) { ExitButtonOnClick(item); }));
+  _subscriptions.push_back(
+      engine::Connect(InputController::ScaledDragging(), [this](glm::vec3 p, glm::vec3 d) { OnDragging(p, d); }));
+  _subscriptions.push_back(
+      engine::Connect(SellOrKeepMenuBehaviour::KeepButtonClicked(), [this](Item& item) { OnItemKeep(item); }));
+  _subscriptions.push_back(
+      engine::Connect(SellOrKeepMenuBehaviour::SellButtonClicked(), [this](Item& item) { OnItemSell(item); }));
+  _subscriptions.push_back(
+      engine::Connect(SellOrKeepMenuBehaviour::ExitButtonClicked(), [this](Item& item) { ExitButtonOnClick(item); }));
   SubscribePointerDown();
 }
 
@@ -171,9 +175,12 @@ void HandController::Activate() {
       engine::tweens::Scale(*root, controller->_handRootScale, ShowDuration)->SetEase(engine::Ease::InOutSine);
   });
   engine::tweens::LocalMoveX(GetTransform(), 0.0f, ActivateLocalXDuration);
-  engine::tweens::DelayedCall(ActiveDelay, [self] {
-    if (HandController* controller = self.Get()) controller->_isActive = true;
-  }, engine::TimeMode::Unscaled);
+  engine::tweens::DelayedCall(
+      ActiveDelay,
+      [self] {
+        if (HandController* controller = self.Get()) controller->_isActive = true;
+      },
+      engine::TimeMode::Unscaled);
 }
 
 void HandController::OnDragging(glm::vec3 position, glm::vec3 delta) {
@@ -218,7 +225,8 @@ void HandController::OnPointerDown(glm::vec2 point) {
     if (item != nullptr && menu != nullptr) menu->SelectItem(item->SharedItem());
     return;
   }
-  if (auto* item = RoomPicking::Find<ItemBehaviour>(*hit); item != nullptr && !RoomPicking::IsInsideABox(*item)) TakeShelfItem(*item);
+  if (auto* item = RoomPicking::Find<ItemBehaviour>(*hit); item != nullptr && !RoomPicking::IsInsideABox(*item))
+    TakeShelfItem(*item);
 }
 
 void HandController::TakeShelfItem(ItemBehaviour& item) {
@@ -266,7 +274,8 @@ void HandController::BringTheBox(BoxBehaviour& box) {
   engine::Transform* catchPoint = box.CatchPoint();
   engine::Ref<BoxBehaviour> fetched(&box);
   if (hand == nullptr || catchPoint == nullptr) {
-    engine::log::Error("HandController: the hands or the box's catch point are missing; the box is cut where it stands");
+    engine::log::Error(
+        "HandController: the hands or the box's catch point are missing; the box is cut where it stands");
     FetchRaiseKnife(fetched);
     return;
   }
@@ -283,8 +292,10 @@ void HandController::FetchCatch(engine::Ref<BoxBehaviour> box) {
   engine::Transform* left = TransformOf(_leftHand);
   if (fetched == nullptr || right == nullptr || left == nullptr) return;
   PlayHands(HandAnimType::Catch);
-  if (engine::Transform* point = fetched->CatchRightPoint()) engine::tweens::Move(*right, point->Position(), CatchDuration);
-  const glm::vec3 leftTarget = fetched->CatchLeftPoint() != nullptr ? fetched->CatchLeftPoint()->Position() : left->Position();
+  if (engine::Transform* point = fetched->CatchRightPoint())
+    engine::tweens::Move(*right, point->Position(), CatchDuration);
+  const glm::vec3 leftTarget =
+      fetched->CatchLeftPoint() != nullptr ? fetched->CatchLeftPoint()->Position() : left->Position();
   engine::Ref<HandController> self(this);
   engine::tweens::Move(*left, leftTarget, CatchDuration)->OnComplete([self, box] {
     if (HandController* controller = self.Get()) controller->FetchLift(box);
@@ -298,9 +309,10 @@ void HandController::FetchLift(engine::Ref<BoxBehaviour> box) {
   if (fetched == nullptr || hand == nullptr) return;
   BoxRoot(*fetched).SetParent(&hand->GetGameObject(), true);
   engine::Ref<HandController> self(this);
-  engine::tweens::Move(*hand, carry != nullptr ? carry->Position() : hand->Position(), CarryDuration)->OnComplete([self, box] {
-    if (HandController* controller = self.Get()) controller->FetchSetDown(box);
-  });
+  engine::tweens::Move(*hand, carry != nullptr ? carry->Position() : hand->Position(), CarryDuration)
+      ->OnComplete([self, box] {
+        if (HandController* controller = self.Get()) controller->FetchSetDown(box);
+      });
 }
 
 void HandController::FetchSetDown(engine::Ref<BoxBehaviour> box) {
@@ -357,7 +369,8 @@ void HandController::FetchRaiseKnife(engine::Ref<BoxBehaviour> box) {
 void HandController::Cut(glm::vec3 position, glm::vec3 delta) {
   engine::Camera* camera = MainCam();
   if (camera == nullptr) return;
-  const glm::vec2 pixels(position.x * static_cast<float>(engine::Screen::Width()), position.y * static_cast<float>(engine::Screen::Height()));
+  const glm::vec2 pixels(position.x * static_cast<float>(engine::Screen::Width()),
+                         position.y * static_cast<float>(engine::Screen::Height()));
   engine::GameObject* hit = PickObject(pixels);
   BoxBehaviour* box = hit != nullptr ? RoomPicking::Find<BoxBehaviour>(*hit) : nullptr;
   if (box == nullptr || delta.y >= 0.0f) return;
@@ -526,10 +539,12 @@ void HandController::OnItemSell(Item& /*item*/) {
   engine::GameObject* item = _selectedItem.Get();
   if (item == nullptr) return;
   engine::Ref<engine::GameObject> sold(item);
-  engine::tweens::Scale(item->GetTransform(), 0.0f, ShelfItemSellDuration)->SetEase(engine::Ease::InOutSine).OnComplete([sold] {
-    // Sold off the shelf: nothing is left of it to show.
-    if (engine::GameObject* object = sold.Get()) engine::Runtime::Current().Destroy(*object);
-  });
+  engine::tweens::Scale(item->GetTransform(), 0.0f, ShelfItemSellDuration)
+      ->SetEase(engine::Ease::InOutSine)
+      .OnComplete([sold] {
+        // Sold off the shelf: nothing is left of it to show.
+        if (engine::GameObject* object = sold.Get()) engine::Runtime::Current().Destroy(*object);
+      });
   SubscribePointerDown();
   _selectedItem = nullptr;
   _isRotate = true;
@@ -539,7 +554,8 @@ void HandController::ExitButtonOnClick(Item& /*item*/) { LeaveUndecided(); }
 
 void HandController::LeaveUndecided() {
   if (BoxBehaviour* box = SelectedBoxBehaviour()) {
-    if (RoomBoxLocationController* room = RoomBoxLocationController::Instance()) room->AddItem(BoxRoot(*box).GetTransform());
+    if (RoomBoxLocationController* room = RoomBoxLocationController::Instance())
+      room->AddItem(BoxRoot(*box).GetTransform());
     _selectedBoxBehaviour = nullptr;
     _selectedItem = nullptr;
   } else if (engine::GameObject* item = _selectedItem.Get()) {

@@ -55,15 +55,15 @@ class ItemBehaviour;
 
 class HandController : public engine::Component {
  public:
-  static constexpr float ShowDelay = 1.0f;          // real seconds before the hands grow in
+  static constexpr float ShowDelay = 1.0f;  // real seconds before the hands grow in
   static constexpr float ShowDuration = 1.0f;
-  static constexpr float ActiveDelay = 2.0f;        // unscaled
+  static constexpr float ActiveDelay = 2.0f;  // unscaled
   static constexpr float CutParticleInterval = 0.15f;
   static constexpr float CutParticleLifetime = 2.0f;
   static constexpr float CutFractionPerEvent = 0.25f;  // of the remaining way, for a box of Size 1
   static constexpr float CutDoneScale = 0.1f;
-  static constexpr float KnifeLift = 0.15f;         // above the tape, world units
-  static constexpr float OpenDelay = 0.5f;          // real seconds after the hand came back
+  static constexpr float KnifeLift = 0.15f;  // above the tape, world units
+  static constexpr float OpenDelay = 0.5f;   // real seconds after the hand came back
   static constexpr float MenuDelay = 2.5f;
   static constexpr float ShelfMessageSize = 75.0f;
   static constexpr glm::vec2 ShelfMessageOffset{75.0f, 300.0f};

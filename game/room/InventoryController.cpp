@@ -28,7 +28,7 @@ constexpr float KeptItemScale = 0.2f;
 
 int Saturate(std::int64_t value) {
   return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
-                                                    std::numeric_limits<std::int32_t>::max()));
+                                                   std::numeric_limits<std::int32_t>::max()));
 }
 
 }  // namespace
@@ -72,9 +72,10 @@ void InventoryController::LoadData() {
     }
   } else {
     // Nothing is written back here, so the saved text survives until the player's next change.
-    engine::log::Error(fmt::format("InventoryController: the saved \"InventoryList\" cannot be read ({}); "
-                                   "the level starts without boxes or kept items",
-                                   error));
+    engine::log::Error(
+        fmt::format("InventoryController: the saved \"InventoryList\" cannot be read ({}); "
+                    "the level starts without boxes or kept items",
+                    error));
   }
   _money = PlayerData::Instance().CurrencyAmount();
 }
@@ -129,7 +130,8 @@ bool InventoryController::HasBoxToOpen() const {
     const auto* hand = engine::Runtime::Current().FindObjectOfType<HandController>();
     if (hand != nullptr && hand->SelectedBoxBehaviour() != nullptr) return true;
   }
-  if (RoomBoxLocationController* room = RoomBoxLocationController::Instance(); room != nullptr && room->AllLocationIsFree())
+  if (RoomBoxLocationController* room = RoomBoxLocationController::Instance();
+      room != nullptr && room->AllLocationIsFree())
     return false;
   return BoxCount() > 0;
 }

@@ -21,9 +21,9 @@ class Item {
   int Id() const { return _id; }
   Scripts::ItemCategory ItemCategory() const { return _itemCategory; }
   const std::string& Name() const { return _name; }
-  float Price() const { return _price; }          // of a box holding it, in the runner
+  float Price() const { return _price; }  // of a box holding it, in the runner
   Scripts::Damage Damage() const { return _damage; }
-  float Worth() const { return _worth; }          // paid when sold
+  float Worth() const { return _worth; }  // paid when sold
   Scripts::Sender Sender() const { return _sender; }
   bool IsContainer() const { return _isContainer; }
   void SetIsContainer(bool isContainer) { _isContainer = isContainer; }

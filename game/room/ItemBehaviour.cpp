@@ -34,8 +34,10 @@ void ItemBehaviour::ShowModel(bool show) {
 void ItemBehaviour::SetBox(engine::Transform& box) { _box = &box.GetGameObject(); }
 
 void ItemBehaviour::RegisterEvents() {
-  _sellSubscription = engine::Connect(SellOrKeepMenuBehaviour::SellButtonClicked(), [this](Scripts::Item& item) { Sell(item); });
-  _keepSubscription = engine::Connect(SellOrKeepMenuBehaviour::KeepButtonClicked(), [this](Scripts::Item& item) { Keep(item); });
+  _sellSubscription =
+      engine::Connect(SellOrKeepMenuBehaviour::SellButtonClicked(), [this](Scripts::Item& item) { Sell(item); });
+  _keepSubscription =
+      engine::Connect(SellOrKeepMenuBehaviour::KeepButtonClicked(), [this](Scripts::Item& item) { Keep(item); });
 }
 
 void ItemBehaviour::UnregisterEvents() {
@@ -66,7 +68,8 @@ void ItemBehaviour::Rotate(bool toggle) {
     return;
   }
   if (IsRotating()) return;
-  _tween = engine::tweens::LocalRotate(GetTransform(), glm::vec3(0, 360, 0), SpinDuration, engine::tweens::RotateMode::LocalAxisAdd);
+  _tween = engine::tweens::LocalRotate(GetTransform(), glm::vec3(0, 360, 0), SpinDuration,
+                                       engine::tweens::RotateMode::LocalAxisAdd);
   _tween->SetLoops(-1, engine::LoopType::Restart).SetEase(engine::Ease::Flash);
 }
 

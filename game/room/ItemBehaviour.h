@@ -23,14 +23,15 @@ namespace Game::Scripts {
 
 class ItemBehaviour : public engine::Component {
  public:
-  static constexpr float SpinDuration = 5.0f;       // one full turn
+  static constexpr float SpinDuration = 5.0f;  // one full turn
   static constexpr float GoBoxModelDuration = 0.75f;
   static constexpr float GoBoxDuration = 1.0f;
 
   static engine::Sink<Scripts::Item&> ItemKept();
   static engine::Sink<Scripts::Item&> ItemSold();
 
-  void Initialize(std::shared_ptr<Scripts::Item> item, engine::GameObject* model, std::shared_ptr<Scripts::Item> realItem);
+  void Initialize(std::shared_ptr<Scripts::Item> item, engine::GameObject* model,
+                  std::shared_ptr<Scripts::Item> realItem);
 
   Scripts::Item* ViewItem() const { return _item.get(); }
   Scripts::Item* Item() const { return _realItem.get(); }

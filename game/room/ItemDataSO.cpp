@@ -88,11 +88,16 @@ void CheckIds(const std::vector<ItemSO>& items, const std::string& file) {
     }
     if (item.IsRandom()) throw engine::AssetError(file, field, "only the entry with id -1 may be random");
     if (item.Id() < 0 || item.Id() >= ordinary)
-      throw engine::AssetError(file, field, fmt::format("ids must run from 0 to {} (one less than the entry count, after the mystery entry)", ordinary - 1));
-    if (seen[static_cast<std::size_t>(item.Id())]) throw engine::AssetError(file, field, fmt::format("id {} appears twice", item.Id()));
+      throw engine::AssetError(
+          file, field,
+          fmt::format("ids must run from 0 to {} (one less than the entry count, after the mystery entry)",
+                      ordinary - 1));
+    if (seen[static_cast<std::size_t>(item.Id())])
+      throw engine::AssetError(file, field, fmt::format("id {} appears twice", item.Id()));
     seen[static_cast<std::size_t>(item.Id())] = true;
   }
-  if (mysteryCount != 1) throw engine::AssetError(file, "/items", "exactly one entry must be the mystery entry (id -1)");
+  if (mysteryCount != 1)
+    throw engine::AssetError(file, "/items", "exactly one entry must be the mystery entry (id -1)");
   if (ordinary < 1) throw engine::AssetError(file, "/items", "at least one entry besides the mystery entry is needed");
 }
 

@@ -21,7 +21,7 @@ namespace Game::Scripts {
 
 class LevelEndButton : public engine::Component {
  public:
-  static constexpr float CheckDelay = 2.0f;      // real seconds after a box was dealt with
+  static constexpr float CheckDelay = 2.0f;  // real seconds after a box was dealt with
   static constexpr float CompleteDelay = 3.0f;
 
   void EndLevel();

@@ -75,7 +75,8 @@ int RoomBoxLocationController::GetFreeLocationCount() const {
 }
 
 int RoomBoxLocationController::PlacedCount() const {
-  return static_cast<int>(std::count_if(_placedItems.begin(), _placedItems.end(), [](const auto& box) { return box.Get() != nullptr; }));
+  return static_cast<int>(
+      std::count_if(_placedItems.begin(), _placedItems.end(), [](const auto& box) { return box.Get() != nullptr; }));
 }
 
 bool RoomBoxLocationController::AllLocationIsFree() const {

@@ -26,7 +26,8 @@ void RoomStarter::Start() {
   InventoryController* inventory = InventoryController::Instance();
   if (inventory == nullptr) return;
   const auto& owned = inventory->InventoryList();
-  const bool ownsBoxes = std::any_of(owned.begin(), owned.end(), [](const Inventory& record) { return record.IsContainer; });
+  const bool ownsBoxes =
+      std::any_of(owned.begin(), owned.end(), [](const Inventory& record) { return record.IsContainer; });
   if (!ownsBoxes && inventory->ItemData() != nullptr) {
     for (int id : _boxes) {
       if (!inventory->ItemData()->HasItem(id)) {

@@ -26,12 +26,16 @@ engine::Sink<Scripts::Item&> SellOrKeepMenuBehaviour::KeepButtonClicked() { retu
 
 engine::Sink<Scripts::Item&> SellOrKeepMenuBehaviour::ExitButtonClicked() { return exitButtonClickedSignal.Sink(); }
 
-std::string SellOrKeepMenuBehaviour::DamageLine(const Item& item) { return fmt::format("Condition: {}", ToString(item.Damage())); }
+std::string SellOrKeepMenuBehaviour::DamageLine(const Item& item) {
+  return fmt::format("Condition: {}", ToString(item.Damage()));
+}
 
 // The shortest form that reads back as the same number, without fixed decimals: 40 and 12.5.
 std::string SellOrKeepMenuBehaviour::WorthLine(const Item& item) { return fmt::format("Worth: {}", item.Worth()); }
 
-std::string SellOrKeepMenuBehaviour::SenderLine(const Item& item) { return fmt::format("Sender: {}", ToString(item.Sender())); }
+std::string SellOrKeepMenuBehaviour::SenderLine(const Item& item) {
+  return fmt::format("Sender: {}", ToString(item.Sender()));
+}
 
 void SellOrKeepMenuBehaviour::ReadFields(engine::FieldReader& fields) {
   fields.Ref("sellButton", _sellButton);
@@ -53,7 +57,8 @@ void SellOrKeepMenuBehaviour::OnEnable() {
   if (engine::Button* sell = _sellButton.Get()) _clicks.emplace_back(*sell, [this] { SellButtonClick(); });
   if (engine::Button* keep = _keepButton.Get()) _clicks.emplace_back(*keep, [this] { KeepButtonOnClick(); });
   if (engine::Button* exit = _exitButton.Get()) _clicks.emplace_back(*exit, [this] { ExitButtonOnClick(); });
-  _subscriptions.push_back(engine::Connect(LevelEvents::LevelCompleted(), [this](bool isSuccess) { OnLevelComplete(isSuccess); }));
+  _subscriptions.push_back(
+      engine::Connect(LevelEvents::LevelCompleted(), [this](bool isSuccess) { OnLevelComplete(isSuccess); }));
 }
 
 void SellOrKeepMenuBehaviour::OnDisable() {
@@ -100,12 +105,14 @@ void SellOrKeepMenuBehaviour::Close() {
   if (container == nullptr) return;
   engine::tweens::Kill(&container->GetTransform());
   engine::Ref<SellOrKeepMenuBehaviour> self(this);
-  engine::tweens::Scale(container->GetTransform(), 0.0f, CloseDuration)->SetEase(engine::Ease::OutBack).OnComplete([self] {
-    SellOrKeepMenuBehaviour* menu = self.Get();
-    if (menu == nullptr) return;
-    if (engine::GameObject* panel = menu->_container.Get()) panel->SetActive(false);
-    menu->ButtonsActivate(true);
-  });
+  engine::tweens::Scale(container->GetTransform(), 0.0f, CloseDuration)
+      ->SetEase(engine::Ease::OutBack)
+      .OnComplete([self] {
+        SellOrKeepMenuBehaviour* menu = self.Get();
+        if (menu == nullptr) return;
+        if (engine::GameObject* panel = menu->_container.Get()) panel->SetActive(false);
+        menu->ButtonsActivate(true);
+      });
 }
 
 void SellOrKeepMenuBehaviour::ButtonsActivate(bool active) {

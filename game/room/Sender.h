@@ -26,8 +26,8 @@ enum class Sender : int {
 
 // Indexed by value.
 inline constexpr std::array<std::string_view, 15> SenderNames = {
-    "Random", "Mother",      "Aunt_Suzie", "Father",     "Brother",  "Teacher", "Aunt_Mary", "Friend",
-    "Sister", "Girl_Friend", "Boy_Friend", "Ancle_Jack", "Ancle_Bob", "Pellon", "Grisk"};
+    "Random", "Mother",      "Aunt_Suzie", "Father",     "Brother",   "Teacher", "Aunt_Mary", "Friend",
+    "Sister", "Girl_Friend", "Boy_Friend", "Ancle_Jack", "Ancle_Bob", "Pellon",  "Grisk"};
 
 inline std::string_view ToString(Sender sender) {
   const auto index = static_cast<std::size_t>(sender);

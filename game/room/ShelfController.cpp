@@ -56,7 +56,8 @@ void ShelfController::ReleaseLocation(glm::vec3 loc) {
     _itemLocationStatuslist[i] = false;
     return;
   }
-  engine::log::Error(fmt::format("ShelfController: no shelf place stands at ({}, {}, {}); nothing was freed", loc.x, loc.y, loc.z));
+  engine::log::Error(
+      fmt::format("ShelfController: no shelf place stands at ({}, {}, {}); nothing was freed", loc.x, loc.y, loc.z));
 }
 
 }  // namespace Game::Scripts

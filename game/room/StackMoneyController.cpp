@@ -19,8 +19,10 @@ void StackMoneyController::ReadFields(engine::FieldReader& fields) { fields.Fiel
 
 void StackMoneyController::OnEnable() {
   _subscriptions.clear();
-  _subscriptions.push_back(engine::Connect(InventoryController::MoneyAdded(), [this](int amount) { OnMoneyAdded(amount); }));
-  _subscriptions.push_back(engine::Connect(InventoryController::MoneyLost(), [this](int amount) { OnMoneyLost(amount); }));
+  _subscriptions.push_back(
+      engine::Connect(InventoryController::MoneyAdded(), [this](int amount) { OnMoneyAdded(amount); }));
+  _subscriptions.push_back(
+      engine::Connect(InventoryController::MoneyLost(), [this](int amount) { OnMoneyLost(amount); }));
   _disabledMoneys = {};
   _enabledMoneys = {};
   std::vector<engine::Renderer*> bills;

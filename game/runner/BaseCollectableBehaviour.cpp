@@ -11,12 +11,15 @@
 namespace Game::Scripts {
 namespace {
 
-glm::vec3 LanePosition(int lane) { return glm::vec3(1, 0, 0) * static_cast<float>(lane) + glm::vec3(0, 1, 0) * BaseCollectableBehaviour::LaneHeight; }
+glm::vec3 LanePosition(int lane) {
+  return glm::vec3(1, 0, 0) * static_cast<float>(lane) + glm::vec3(0, 1, 0) * BaseCollectableBehaviour::LaneHeight;
+}
 
 }  // namespace
 
 void BaseCollectableBehaviour::ReadFields(engine::FieldReader& fields) {
-  if (!fields.Has("spline")) fields.Fail("spline", "a collectable needs the \"@id\" of the path follower that places it");
+  if (!fields.Has("spline"))
+    fields.Fail("spline", "a collectable needs the \"@id\" of the path follower that places it");
   fields.Ref("spline", _spline);
   if (fields.Has("lane")) {
     int lane = 0;

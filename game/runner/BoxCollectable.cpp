@@ -40,14 +40,15 @@ void BoxCollectable::ReadFields(engine::FieldReader& fields) {
 
 void BoxCollectable::Start() {
   BaseCollectableBehaviour::Start();
-  GetTransform().SetLocalRotation(GetTransform().LocalRotation() *
-                                  glm::angleAxis(glm::radians(10.0f * static_cast<float>(RandomInt(-3, 2))), glm::vec3(0, 1, 0)));
+  GetTransform().SetLocalRotation(
+      GetTransform().LocalRotation() *
+      glm::angleAxis(glm::radians(10.0f * static_cast<float>(RandomInt(-3, 2))), glm::vec3(0, 1, 0)));
   ChooseBox();
 }
 
 void BoxCollectable::ChooseBox() {
-  engine::GameObject* box = RandomInt(0, 99) < MysteryBoxChance ? _itemDB->GetRandomBox(_itemData)
-                                                                 : _itemDB->GetRandomItemBox(_itemData);
+  engine::GameObject* box =
+      RandomInt(0, 99) < MysteryBoxChance ? _itemDB->GetRandomBox(_itemData) : _itemDB->GetRandomItemBox(_itemData);
   if (box == nullptr) return;  // the catalogue logged why
   box->SetParent(&GetGameObject(), false);
   engine::Transform& transform = box->GetTransform();
@@ -66,8 +67,8 @@ Scripts::Item* BoxCollectable::ItemInside() const {
 void BoxCollectable::LateUpdate() {
   if (!_isBackGroundUpdate) return;
   if (engine::Renderer* background = _background.Get())
-    background->GetMaterial().SetColor(_price < static_cast<float>(PlayerData::Instance().CurrencyAmount()) ? AffordableColor
-                                                                                                          : TooExpensiveColor);
+    background->GetMaterial().SetColor(
+        _price < static_cast<float>(PlayerData::Instance().CurrencyAmount()) ? AffordableColor : TooExpensiveColor);
 }
 
 void BoxCollectable::OnBodyEntered(engine::GameObject& other) {

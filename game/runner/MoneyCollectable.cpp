@@ -27,8 +27,11 @@ void MoneyCollectable::OnBodyEntered(engine::GameObject& other) {
   engine::Ref<MoneyCollectable> self(this);
   engine::tweens::Scale(GetTransform(), 0.0f, ShrinkDuration)->OnComplete([self] {
     TarvoCoroutine::CoroutineController::DoAfterGivenTime(
-        RemoveDelay, [self] { if (MoneyCollectable* money = self.Get()) money->DestroyParent(); }, std::nullopt,
-        TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
+        RemoveDelay,
+        [self] {
+          if (MoneyCollectable* money = self.Get()) money->DestroyParent();
+        },
+        std::nullopt, TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
   });
 }
 

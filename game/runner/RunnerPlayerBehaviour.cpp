@@ -35,7 +35,9 @@ HandController* HandOf(const engine::GameObject& player, const LevelBehaviour* l
 
 engine::Sink<> RunnerPlayerBehaviour::RunnerEnded() { return LevelEvents::RunnerEnded(); }
 
-void RunnerPlayerBehaviour::ReadFields(engine::FieldReader& fields) { fields.Ref("movementController", _movementController); }
+void RunnerPlayerBehaviour::ReadFields(engine::FieldReader& fields) {
+  fields.Ref("movementController", _movementController);
+}
 
 void RunnerPlayerBehaviour::SubscribePointerDown() {
   _pointerDown = engine::Connect(InputController::PointerDown(), [this](glm::vec2) { OnPointerDown(); });
@@ -60,11 +62,15 @@ void RunnerPlayerBehaviour::EndRun() {
   LevelEvents::RaiseRunnerEnded();
   if (HandController* hand = HandOf(player, level)) hand->Activate();
   if (InventoryController* inventory = InventoryController::Instance()) inventory->PlaceAllBox();
-  if (auto* animation = player.GetComponentInChildren<AnimationController>(true)) animation->PlayAnimation(AnimationType::Idle);
+  if (auto* animation = player.GetComponentInChildren<AnimationController>(true))
+    animation->PlayAnimation(AnimationType::Idle);
   engine::Ref<RunnerPlayerBehaviour> self(this);
   TarvoCoroutine::CoroutineController::DoAfterGivenTime(
-      HandOverDelay, [self] { if (RunnerPlayerBehaviour* runner = self.Get()) runner->AfterHandOver(); }, std::nullopt,
-      TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
+      HandOverDelay,
+      [self] {
+        if (RunnerPlayerBehaviour* runner = self.Get()) runner->AfterHandOver();
+      },
+      std::nullopt, TarvoCoroutine::IfExists::Refuse, engine::TimeMode::Unscaled);
 }
 
 void RunnerPlayerBehaviour::AfterHandOver() {

@@ -39,7 +39,8 @@ void SplineMovementController::Start() {
       if (SplineMovementController* controller = self.Get()) controller->OnEndReached();
     });
   } else {
-    engine::log::Error("SplineMovementController on \"" + GetGameObject().Name() + "\" has no SplineFollower beside it");
+    engine::log::Error("SplineMovementController on \"" + GetGameObject().Name() +
+                       "\" has no SplineFollower beside it");
   }
 
   engine::Ref<engine::Rig> rig = _rig;
@@ -51,7 +52,10 @@ void SplineMovementController::Start() {
           if (target == nullptr) return;
           target->SetWeight(0);
           engine::tweens::To([rig] { return rig ? rig->Weight() : 0.0f; },
-                             [rig](float w) { if (engine::Rig* r = rig.Get()) r->SetWeight(w); }, 1.0f, RigBlendDuration)
+                             [rig](float w) {
+                               if (engine::Rig* r = rig.Get()) r->SetWeight(w);
+                             },
+                             1.0f, RigBlendDuration)
               ->SetLink(target->GetGameObject());
         },
         StartHint, 1.0f);
@@ -67,7 +71,9 @@ void SplineMovementController::StartRunning() {
   engine::Ref<engine::SplineFollower> follower = _splineController;
   if (!follower) return;
   _speedTween = engine::tweens::To([follower] { return follower ? follower->Speed() : 0.0f; },
-                                   [follower](float speed) { if (follower) follower->SetSpeed(speed); },
+                                   [follower](float speed) {
+                                     if (follower) follower->SetSpeed(speed);
+                                   },
                                    _movementSpeed, SpeedEaseDuration);
   _speedTween->SetLink(GetGameObject());
 }

@@ -20,8 +20,8 @@ engine::SequenceHandle DOGradientColor(engine::TextMesh& target, const Gradient&
       continue;
     }
     float length = i + 1 == keys.size() ? duration - placed
-                   : i == 0            ? key.time * duration
-                                       : (key.time - keys[i - 1].time) * duration;
+                   : i == 0             ? key.time * duration
+                                        : (key.time - keys[i - 1].time) * duration;
     // Keys out of time order would give a negative length, which no tween can run.
     length = std::max(length, 0.0f);
     auto tween = engine::tweens::To([&target] { return target.GetColor(); },

@@ -65,13 +65,12 @@ void CurrencyElement::ShowAmount(std::int32_t amount) {
 void CurrencyElement::OnCurrencyChanged() {
   // Two counts would fight over the text; the newer one takes over from what is on screen.
   if (_countTween) _countTween->Kill();
-  _countTween = engine::tweens::ToInt(
-      [this] { return _currentCoin; },
-      [this](int value) {
-        _currentCoin = value;
-        ShowAmount(value);
-      },
-      PlayerData::Instance().CurrencyAmount(), CountTime);
+  _countTween = engine::tweens::ToInt([this] { return _currentCoin; },
+                                      [this](int value) {
+                                        _currentCoin = value;
+                                        ShowAmount(value);
+                                      },
+                                      PlayerData::Instance().CurrencyAmount(), CountTime);
   _countTween->SetLink(GetGameObject());
   engine::Ref<CurrencyElement> self(this);
   TarvoCoroutine::CoroutineController::DoAfterGivenTime(CountTime, [self] {

@@ -166,10 +166,8 @@ void GameOverPanel::BuildPanel() {
   // 1. claim button
   _claimButton = _adsAvailable ? _uiGroupWithAd.ClaimButton : _uiGroupWithNoAd.ClaimButton;
   if (_claimButton) {
-    if (_adsAvailable)
-      _claimButton->OnClick().Subscribe([this] { OnRewardedVideoRequested(); });
-    else
-      _claimButton->OnClick().Subscribe([this] { OnClaim(); });
+    if (_adsAvailable) _claimButton->OnClick().Subscribe([this] { OnRewardedVideoRequested(); });
+    else _claimButton->OnClick().Subscribe([this] { OnClaim(); });
     ShrinkList(_claimButton->GetTransform());
   }
   // 2. reject button
@@ -227,10 +225,8 @@ void GameOverPanel::UpdatePanel() {
                                        ? fmt::format("LEVEL {0}\nCOMPLETED!", PlayerData::Instance().PlayerLevel())
                                        : std::string("TRY\nAGAIN"));
   if (_adsAvailable) StartGauge();
-  if (_showsLeaderboard)
-    LeaderboardTableElement()->UpdateLeaderboard();
-  else
-    UpdateEmoji(_params->IsSuccess);
+  if (_showsLeaderboard) LeaderboardTableElement()->UpdateLeaderboard();
+  else UpdateEmoji(_params->IsSuccess);
   if (_adsAvailable) SetActive(_uiGroupWithAd.MultiplierArea, true);
   SetActive(_claimButton, true);
   // The no-ad layout has no use for the reject button: it stays off there.
@@ -299,7 +295,8 @@ void GameOverPanel::StartGauge() {
   engine::RectTransform* needle = _uiGroupWithAd.MultiplierGauge.Get();
   if (needle == nullptr || !_uiGroupWithAd.MultiplierGaugeStartPos || !_uiGroupWithAd.MultiplierGaugeEndPos) return;
   needle->SetAnchoredPosition(_uiGroupWithAd.MultiplierGaugeStartPos->AnchoredPosition());
-  _gaugeTweener = engine::tweens::AnchorPos(*needle, _uiGroupWithAd.MultiplierGaugeEndPos->AnchoredPosition(), GaugeSweepTime);
+  _gaugeTweener =
+      engine::tweens::AnchorPos(*needle, _uiGroupWithAd.MultiplierGaugeEndPos->AnchoredPosition(), GaugeSweepTime);
   _gaugeTweener->SetEase(engine::Ease::Linear)
       .SetSnapping(true)
       .SetLoops(-1, engine::LoopType::Yoyo)
@@ -338,12 +335,11 @@ void GameOverPanel::CountText(engine::Text* text, std::int32_t from, std::int32_
                               std::function<void()> onComplete) {
   if (text == nullptr) return;
   engine::Ref<engine::Text> target(text);
-  auto tween = engine::tweens::ToInt(
-      [from] { return from; },
-      [target, prefix = std::move(prefix)](int value) {
-        if (target) target->SetText(prefix + numbers::KiloFormatter::KiloFormat(value));
-      },
-      to, CountTime);
+  auto tween = engine::tweens::ToInt([from] { return from; },
+                                     [target, prefix = std::move(prefix)](int value) {
+                                       if (target) target->SetText(prefix + numbers::KiloFormatter::KiloFormat(value));
+                                     },
+                                     to, CountTime);
   tween->SetEase(engine::Ease::OutCubic).SetUpdate(engine::TimeMode::Unscaled).SetLink(text->GetGameObject());
   if (onComplete) tween->OnComplete(std::move(onComplete));
 }

@@ -29,11 +29,13 @@ void InGamePanel::Open(TarvoNavigation::Models::PanelParamsPtr panelParams) {
   // Sold items pay out where the coin animator itself sits on the panel.
   if (MovingCoinAnimator* coins = _movingCoins.Get())
     coins->SetInitialTransform(coins->GetGameObject().GetComponent<engine::RectTransform>());
-  if (engine::Text* text = _levelText.Get()) text->SetText(fmt::format("LEVEL {0}", PlayerData::Instance().PlayerLevel()));
+  if (engine::Text* text = _levelText.Get())
+    text->SetText(fmt::format("LEVEL {0}", PlayerData::Instance().PlayerLevel()));
   // Held exactly while the panel is open.
   _subscriptions.clear();
   _subscriptions.push_back(engine::Connect(LevelEvents::RunnerEnded(), [this] { OnRunnerEnded(); }));
-  _subscriptions.push_back(engine::Connect(LevelEvents::LevelCompleted(), [this](bool isSuccess) { OnLevelCompleted(isSuccess); }));
+  _subscriptions.push_back(
+      engine::Connect(LevelEvents::LevelCompleted(), [this](bool isSuccess) { OnLevelCompleted(isSuccess); }));
   _subscriptions.push_back(engine::Connect(ItemBehaviour::ItemSold(), [this](Item&) { OnItemSold(); }));
   SetEndLevelButtonActive(false);  // a new level has not reached the end of its run
   PanelView::Open(std::move(panelParams));

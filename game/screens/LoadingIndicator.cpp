@@ -32,7 +32,9 @@ void LoadingIndicator::OnEnable() {
                                        if (target) target->SetAlpha(alpha);
                                      },
                                      0.35f, _fillSeconds * 0.5f);
-    _pulseTween->SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo).SetUpdate(engine::TimeMode::Unscaled);
+    _pulseTween->SetEase(engine::Ease::InOutSine)
+        .SetLoops(-1, engine::LoopType::Yoyo)
+        .SetUpdate(engine::TimeMode::Unscaled);
     _pulseTween->SetTarget(pulse).SetLink(pulse->GetGameObject());
   }
 }

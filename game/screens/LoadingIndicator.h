@@ -42,7 +42,7 @@ class LoadingIndicator : public engine::Component {
   engine::Ref<engine::Graphic> _pulse;       // optional
   float _fullWidth = 560.0f;
   float _fillSeconds = 1.4f;
-  float _waited = 0.0f;   // unscaled seconds since shown
+  float _waited = 0.0f;  // unscaled seconds since shown
   float _shown = 0.0f;
   bool _finishing = false;
   engine::TweenHandle _pulseTween;

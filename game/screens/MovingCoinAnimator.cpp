@@ -61,7 +61,8 @@ void MovingCoinAnimator::Burst(std::size_t index) {
   }
   coin->SetActive(true);
   std::uniform_int_distribution<int> offset(-BurstSpread, BurstSpread - 1);
-  const glm::vec3 burstTo(static_cast<float>(offset(engine::Random::Generator("coins"))), static_cast<float>(offset(engine::Random::Generator("coins"))), 0.0f);
+  const glm::vec3 burstTo(static_cast<float>(offset(engine::Random::Generator("coins"))),
+                          static_cast<float>(offset(engine::Random::Generator("coins"))), 0.0f);
   engine::tweens::LocalMove(coin->GetTransform(), burstTo, BurstTime)
       ->SetDelay(BurstStagger * static_cast<float>(index + 1))
       .OnComplete([this, index] { Fly(index); });

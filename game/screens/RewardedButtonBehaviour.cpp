@@ -10,13 +10,15 @@
 namespace Game::Scripts {
 
 void RewardedButtonBehaviour::OnEnable() {
-  if (auto* button = GetGameObject().GetComponent<engine::Button>()) _click = ClickSubscription(*button, [] { ShowNoAdAvailable(); });
+  if (auto* button = GetGameObject().GetComponent<engine::Button>())
+    _click = ClickSubscription(*button, [] { ShowNoAdAvailable(); });
 }
 
 void RewardedButtonBehaviour::ShowNoAdAvailable() {
   TarvoNavigation::OverlayManager* overlays = TarvoNavigation::Nav::Overlay();
   if (overlays == nullptr) {
-    engine::log::Warning("RewardedButtonBehaviour: no advertisement is available, and there is no overlay manager to say so");
+    engine::log::Warning(
+        "RewardedButtonBehaviour: no advertisement is available, and there is no overlay manager to say so");
     return;
   }
   overlays->Open(Game::TarvoTemplates::UI::Ad::Scripts::Models::AdContentTypes::AdsNotReadyOverlay);

@@ -50,8 +50,7 @@ void RoomTutorials::Update() {
       tutorials->Play(TutorialType::Hold, {}, CutText);
       _next = Step::Done;
       break;
-    case Step::Done:
-      break;
+    case Step::Done: break;
   }
 }
 

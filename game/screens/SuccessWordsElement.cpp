@@ -15,8 +15,8 @@ namespace Game::Scripts {
 namespace {
 
 std::size_t RandomWordIndex() {
-  return std::uniform_int_distribution<std::size_t>(0, SuccessWordsElement::SuccessWords.size() - 1)(
-      engine::Random::Generator("success words"));
+  return std::uniform_int_distribution<std::size_t>(
+      0, SuccessWordsElement::SuccessWords.size() - 1)(engine::Random::Generator("success words"));
 }
 
 }  // namespace

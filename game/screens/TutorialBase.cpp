@@ -33,17 +33,17 @@ void TutorialBase::Animate(OnComplete onComplete, const std::string& text, float
 
   engine::Ref<TutorialBase> self(this);
   // A hint destroyed with its level still ends, so whoever waits on it is not left waiting.
-  TarvoCoroutine::CoroutineController::DoAfterCondition(
-      [self] { return self.Get() == nullptr || self->_isClicked; },
-      [self, onComplete = std::move(onComplete)] {
-        if (TutorialBase* hint = self.Get()) {
-          // A hint stopped from outside must not keep listening for the gesture it no longer shows.
-          hint->_gestureSubscription.Reset();
-          hint->GetGameObject().SetActive(false);
-          if (engine::RectTransform* hand = hint->_handImage.Get()) engine::tweens::Kill(&hand->GetTransform(), true);
-        }
-        if (onComplete) onComplete();
-      });
+  TarvoCoroutine::CoroutineController::DoAfterCondition([self] { return self.Get() == nullptr || self->_isClicked; },
+                                                        [self, onComplete = std::move(onComplete)] {
+                                                          if (TutorialBase* hint = self.Get()) {
+                                                            // A hint stopped from outside must not keep listening for the gesture it no longer shows.
+                                                            hint->_gestureSubscription.Reset();
+                                                            hint->GetGameObject().SetActive(false);
+                                                            if (engine::RectTransform* hand = hint->_handImage.Get())
+                                                              engine::tweens::Kill(&hand->GetTransform(), true);
+                                                          }
+                                                          if (onComplete) onComplete();
+                                                        });
 }
 
 void TutorialBase::OnFinish() { _isClicked = true; }

@@ -9,7 +9,8 @@ void TutorialController::ReadFields(engine::FieldReader& fields) {
   fields.Field("tutorialTypes", _authoredTypes);
   fields.RefList("tutorials", _authoredTutorials);
   if (_authoredTypes.size() != _authoredTutorials.size())
-    engine::log::Error("TutorialController: tutorialTypes and tutorials differ in length; the extra entries are ignored.");
+    engine::log::Error(
+        "TutorialController: tutorialTypes and tutorials differ in length; the extra entries are ignored.");
 }
 
 void TutorialController::AdoptAuthoredTutorials() {

@@ -9,8 +9,7 @@ namespace Game::Scripts {
 
 float UIScaleUtility::AspectFactor(float screenWidth, float screenHeight, glm::vec2 referenceResolution,
                                    float clampScale) {
-  if (screenWidth <= 0.0f || screenHeight <= 0.0f || referenceResolution.x <= 0.0f ||
-      referenceResolution.y <= 0.0f) {
+  if (screenWidth <= 0.0f || screenHeight <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
     return 1.0f;
   }
   const float factor = (screenWidth / screenHeight) / (referenceResolution.x / referenceResolution.y);

@@ -214,7 +214,8 @@ void PlayerStats::SaveDirtyStats() {
 void PlayerStats::Commit() {
   State& s = GetState();
   s.commitFailed = !engine::Settings().Save();
-  if (s.commitFailed) engine::log::Error("[PlayerStats] : The player stats could not be written; the next save tries again");
+  if (s.commitFailed)
+    engine::log::Error("[PlayerStats] : The player stats could not be written; the next save tries again");
 }
 
 engine::Routine PlayerStats::SavePlayerStatsCoroutine(float waitTime) {

@@ -38,9 +38,10 @@ void ATTCustomOverlayReport::SendOnceRegistered(std::string result, bool atStart
 }
 
 void ATTCustomOverlayReport::Send() const {
-  constexpr const char* details = "\nAbTestId: {0}\nAbTestGroup: {1}\nResult: {2}\nAtStart: {3}\nIsInitial: {4}\nShowCount: {5}";
-  const std::string filled =
-      fmt::format(fmt::runtime(details), AbTestId, AbTestGroup, Result, TrueFalse(AtStart), TrueFalse(IsInitial), ShowCount);
+  constexpr const char* details =
+      "\nAbTestId: {0}\nAbTestGroup: {1}\nResult: {2}\nAtStart: {3}\nIsInitial: {4}\nShowCount: {5}";
+  const std::string filled = fmt::format(fmt::runtime(details), AbTestId, AbTestGroup, Result, TrueFalse(AtStart),
+                                         TrueFalse(IsInitial), ShowCount);
 
   Log().Debug("ATTCustomOverlay event Reported!" + filled);
   TarvoAnalytics::TavAnalyticsController::Report(

@@ -12,7 +12,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 
-namespace TarvoNavigation { class OverlayManager; }
+namespace TarvoNavigation {
+class OverlayManager;
+}
 
 namespace Game::TarvoTemplates::UI::Common::Scripts::Controllers {
 

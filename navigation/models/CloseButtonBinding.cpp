@@ -20,7 +20,8 @@ void CloseButtonBinding::SetVisible(bool show, std::function<void()> onClick) {
 }
 
 void CloseButtonBinding::Disconnect() {
-  if (engine::Button* button = _connectedButton.Get(); button != nullptr && _click != 0) button->OnClick().Unsubscribe(_click);
+  if (engine::Button* button = _connectedButton.Get(); button != nullptr && _click != 0)
+    button->OnClick().Unsubscribe(_click);
   _connectedButton = nullptr;
   _click = 0;
 }

@@ -17,8 +17,8 @@ namespace TarvoNavigation::Models {
 
 class CloseButtonBinding {
  public:
-  engine::Ref<engine::Button> Button;                       // may be absent
-  std::vector<engine::Ref<engine::GameObject>> Elements;    // shown and hidden with the button
+  engine::Ref<engine::Button> Button;                     // may be absent
+  std::vector<engine::Ref<engine::GameObject>> Elements;  // shown and hidden with the button
 
   // Nothing happens without a button.
   void SetVisible(bool show, std::function<void()> onClick);

@@ -12,8 +12,7 @@ ContentManagerBase::ContentManagerBase() { Variations.Add(DefaultVariation, Cont
 void ContentManagerBase::ReadFields(engine::FieldReader& fields) {
   fields.Field("contentTypes", _authoredTypes);
   fields.RefList("views", _authoredViews);
-  if (_authoredTypes.size() != _authoredViews.size())
-    fields.Fail("views", "needs one view per content type");
+  if (_authoredTypes.size() != _authoredViews.size()) fields.Fail("views", "needs one view per content type");
 }
 
 void ContentManagerBase::AdoptAuthoredDefinitions() {

@@ -54,7 +54,8 @@ class ContentManagerBase : public engine::Component {
     return view == nullptr ? nullptr : dynamic_cast<T*>(view->Get());
   }
   ContentBase* GetDefinition(const std::string& contentType);
-  void AddDefinition(const std::string& contentType, ContentBase& content, const std::string& variation = DefaultVariation);
+  void AddDefinition(const std::string& contentType, ContentBase& content,
+                     const std::string& variation = DefaultVariation);
 
   virtual ContentBase* Initialize(ContentParamsPtr params);
   virtual void Close();

@@ -17,7 +17,8 @@ namespace TarvoNavigation::Models {
 class ViewScaleTween {
  public:
   // Game time: the tween slows and stops with the time scale.
-  void Play(engine::Transform& transform, float to, float duration, engine::Ease ease, std::function<void()> onComplete);
+  void Play(engine::Transform& transform, float to, float duration, engine::Ease ease,
+            std::function<void()> onComplete);
   void Kill();
   bool IsPlaying() const;
 

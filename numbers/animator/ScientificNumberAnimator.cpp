@@ -43,8 +43,8 @@ void ScientificNumberAnimator::UpdateValue(const ScientificFloat& to, float time
     Land(to);
     return;
   }
-  const engine::RoutineId id = host->GetGameObject().GetRuntime().Routines().Start(
-      UpdateRoutine(generation, to, difference, timer), host);
+  const engine::RoutineId id =
+      host->GetGameObject().GetRuntime().Routines().Start(UpdateRoutine(generation, to, difference, timer), host);
   // A count that completed within Start (timer ≤ 0) may have started the next one from its
   // completion handler: only a count still current keeps its handle.
   if (_generation == generation) _updateRoutine = id;

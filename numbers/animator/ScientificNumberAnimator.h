@@ -67,20 +67,19 @@ class ScientificNumberAnimator {
   void Dispose();
 
  private:
-  engine::Routine UpdateRoutine(std::uint64_t generation, ScientificFloat to, ScientificFloat difference,
-                                float timer);
+  engine::Routine UpdateRoutine(std::uint64_t generation, ScientificFloat to, ScientificFloat difference, float timer);
   void StopRunning();
   void Land(const ScientificFloat& to);
   void ShowValue();
   void RaiseUpdateComplete();
 
-  std::vector<Callback> _updateComplete;     // pending completions, in call order
-  engine::RoutineId _updateRoutine = 0;      // the animation now running, 0 for none
-  std::uint64_t _generation = 0;             // counts UpdateValue calls: a stale routine sees it changed
+  std::vector<Callback> _updateComplete;      // pending completions, in call order
+  engine::RoutineId _updateRoutine = 0;       // the animation now running, 0 for none
+  std::uint64_t _generation = 0;              // counts UpdateValue calls: a stale routine sees it changed
   engine::Ref<engine::Component> _behaviour;  // host of the per-frame routine
-  ScientificFloatFormatter _formatter;       // turns the value into display text
-  TextSetter _setText;                       // writes into the bound text component
-  ScientificFloat _value;                    // the value now shown
+  ScientificFloatFormatter _formatter;        // turns the value into display text
+  TextSetter _setText;                        // writes into the bound text component
+  ScientificFloat _value;                     // the value now shown
 };
 
 }  // namespace Halvek::FloatingPoint

@@ -35,8 +35,9 @@ TEST(AnalyticsCallLogTest, EachCallIsOneLineWithItsTimeConnectorEventAndTypedPar
   TarvoAnalytics::EngineAnalyticsService::Shared().CustomEvent("NotWritten", std::nullopt);  // no file yet
   ASSERT_TRUE(AnalyticsCallLog::Open(path));
   TarvoAnalytics::EngineAnalyticsService::Shared().CustomEvent(
-      "LevelEnd", AnalyticsParameters{{"level", 3}, {"won", true}, {"ratio", 0.5}, {"who", std::string("me")},
-                                      {"none", std::monostate{}}});
+      "LevelEnd",
+      AnalyticsParameters{
+          {"level", 3}, {"won", true}, {"ratio", 0.5}, {"who", std::string("me")}, {"none", std::monostate{}}});
   TarvoAnalytics::GameAnalyticsSdk::Shared().NewDesignEvent("LevelEnd:level_3");
   AnalyticsCallLog::Close();
   TarvoAnalytics::GameAnalyticsSdk::Shared().NewDesignEvent("AfterClose");
@@ -44,10 +45,11 @@ TEST(AnalyticsCallLogTest, EachCallIsOneLineWithItsTimeConnectorEventAndTypedPar
   const std::vector<nlohmann::json> lines = Lines(path);
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0],
-            (nlohmann::json{{"time", 1.5},
-                            {"connector", "EngineAnalytics"},
-                            {"event", "LevelEnd"},
-                            {"parameters", {{"level", 3}, {"won", true}, {"ratio", 0.5}, {"who", "me"}, {"none", nullptr}}}}));
+            (nlohmann::json{
+                {"time", 1.5},
+                {"connector", "EngineAnalytics"},
+                {"event", "LevelEnd"},
+                {"parameters", {{"level", 3}, {"won", true}, {"ratio", 0.5}, {"who", "me"}, {"none", nullptr}}}}));
   EXPECT_EQ(lines[1]["connector"], "GameAnalytics");
   EXPECT_EQ(lines[1]["event"], "LevelEnd:level_3");
   TarvoAnalytics::EngineAnalyticsService::Shared().Reset();

@@ -19,7 +19,8 @@ using TarvoAnalytics::GameAnalyticsSdk;
 using TarvoAnalytics::SupportedAnalyticsTools;
 using TarvoAnalytics::TavAnalyticsController;
 
-constexpr const char* EmptyDictionaryLine = "You have tried to send an event with empty parameters dictionary in E event.";
+constexpr const char* EmptyDictionaryLine =
+    "You have tried to send an event with empty parameters dictionary in E event.";
 
 using TavAnalyticsControllerTest = AnalyticsTest;
 
@@ -34,8 +35,8 @@ TEST_F(TavAnalyticsControllerTest, ReportReachesBothConnectorsWithTheirOwnTransl
       {"two parameters", AnalyticsParameters{{"k1", 5}, {"k2", std::string("w")}}, "E:k1_5:k2_w", false},
       {"six parameters use the first four",
        AnalyticsParameters{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}}, "E:a_1:b_2:c_3:d_4", false},
-      {"value kinds", AnalyticsParameters{{"on", true}, {"x", 1.5f}, {"none", std::monostate{}}}, "E:on_True:x_1.5:none_",
-       false},
+      {"value kinds", AnalyticsParameters{{"on", true}, {"x", 1.5f}, {"none", std::monostate{}}},
+       "E:on_True:x_1.5:none_", false},
       {"empty dictionary", AnalyticsParameters{}, "E", true},
       {"no dictionary", std::nullopt, "E", false},
   };

@@ -90,7 +90,8 @@ TEST_F(AutoplayEndToEnd, PlaysSeveralLevelsAndTheBackendHearsProgressAndSession)
 
   const nlohmann::json stats = BackendStats(server);
   auto count = [&](const char* endpoint) {
-    const nlohmann::json entry = stats.value("endpoints", nlohmann::json::object()).value(endpoint, nlohmann::json::object());
+    const nlohmann::json entry =
+        stats.value("endpoints", nlohmann::json::object()).value(endpoint, nlohmann::json::object());
     return entry.value("count", 0);
   };
   EXPECT_GE(count("updatePlayerProgress"), 1) << stats.dump(2);
@@ -101,12 +102,12 @@ TEST_F(AutoplayEndToEnd, ARecordedRunReplaysToTheSameSaveAndATamperedRecordingIs
   const fs::path recorded = NewDir(), replayed = NewDir(), files = NewDir();
   const fs::path recording = files / "run.jsonl";
   // Offline: a backend's answers arrive when they arrive, which no replay can repeat.
-  ChildProcess game(BOXWIND_PATH, Game(recorded, {"--virtual-time", "--autoplay", "--seed", "11", "--quit-after", "150",
-                                                  "--backend-url", "http://127.0.0.1:9/tracker", "--record",
-                                                  recording.string()}));
+  ChildProcess game(BOXWIND_PATH,
+                    Game(recorded, {"--virtual-time", "--autoplay", "--seed", "11", "--quit-after", "150",
+                                    "--backend-url", "http://127.0.0.1:9/tracker", "--record", recording.string()}));
   ASSERT_EQ(game.Wait(120), 0) << game.Output();
-  ChildProcess replay(BOXWIND_PATH, Game(replayed, {"--replay", recording.string(), "--backend-url",
-                                                    "http://127.0.0.1:9/tracker"}));
+  ChildProcess replay(BOXWIND_PATH,
+                      Game(replayed, {"--replay", recording.string(), "--backend-url", "http://127.0.0.1:9/tracker"}));
   ASSERT_EQ(replay.Wait(120), 0) << replay.Output();
 
   nlohmann::json a = Save(recorded), b = Save(replayed);

@@ -31,8 +31,8 @@ struct BoxwindProcessTest : ::testing::Test {
     fs::remove_all(dataDir, ec);
   }
   std::vector<std::string> Headless(std::vector<std::string> extra) const {
-    std::vector<std::string> args = {"--headless", "--data-dir", dataDir.string(),
-                                     "--assets", std::string(BW_SOURCE_ASSETS)};
+    std::vector<std::string> args = {"--headless", "--data-dir", dataDir.string(), "--assets",
+                                     std::string(BW_SOURCE_ASSETS)};
     args.insert(args.end(), extra.begin(), extra.end());
     return args;
   }
@@ -95,14 +95,16 @@ TEST_F(BoxwindProcessTest, AFirstSceneThatDoesNotLoadEndsTheGameAtOnceWithOne) {
     std::vector<std::string> args;
   };
   const std::vector<Case> cases = {
-      {"missing scene", {"--headless", "--data-dir", dataDir.string(), "--assets", std::string(BW_SOURCE_ASSETS),
-                         "--scene", "Scenes/Nowhere"}},
+      {"missing scene",
+       {"--headless", "--data-dir", dataDir.string(), "--assets", std::string(BW_SOURCE_ASSETS), "--scene",
+        "Scenes/Nowhere"}},
       {"empty assets", {"--headless", "--data-dir", dataDir.string(), "--assets", emptyAssets.string()}},
       {"missing assets", {"--headless", "--data-dir", dataDir.string(), "--assets", (dataDir / "none").string()}},
-      {"broken scene", {"--headless", "--data-dir", dataDir.string(), "--assets", brokenAssets.string(),
-                        "--scene", "Scenes/Broken"}},
-      {"missing template", {"--headless", "--data-dir", dataDir.string(), "--assets", brokenAssets.string(),
-                            "--scene", "Scenes/NoTemplate"}},
+      {"broken scene",
+       {"--headless", "--data-dir", dataDir.string(), "--assets", brokenAssets.string(), "--scene", "Scenes/Broken"}},
+      {"missing template",
+       {"--headless", "--data-dir", dataDir.string(), "--assets", brokenAssets.string(), "--scene",
+        "Scenes/NoTemplate"}},
   };
   for (const Case& c : cases) {
     ChildProcess game(BOXWIND_PATH, c.args);
@@ -125,16 +127,19 @@ TEST_F(BoxwindProcessTest, TheLegacySummaryMadeAtQuitReachesTheBackend) {
 
   // On the fixed-step clock the backend answers within the two seconds of play however loaded
   // the machine is, and the summary has whole seconds to report.
-  ChildProcess game(BOXWIND_PATH, Headless({"--virtual-time", "--quit-after", "2", "--backend-url", server.Url("/tracker")}));
+  ChildProcess game(BOXWIND_PATH,
+                    Headless({"--virtual-time", "--quit-after", "2", "--backend-url", server.Url("/tracker")}));
   ASSERT_EQ(game.Wait(60), 0) << game.Output();
   ASSERT_NE(server.Output().find("/tracker/initialize -> 200"), std::string::npos) << server.Output();
   EXPECT_NE(server.Output().find("/tracker/updateSession -> 200"), std::string::npos) << server.Output();
 }
 
 TEST_F(BoxwindProcessTest, BadFlagsPrintTheUsageAndExitWithTwo) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"--fly"}, {"--quit-after", "x"}, {"--backend-url", "http://h/x"},
-        {"--backend-url", "http://0127.0.0.1:9/tracker"}, {"--data-dir", "--headless"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--fly"},
+                                               {"--quit-after", "x"},
+                                               {"--backend-url", "http://h/x"},
+                                               {"--backend-url", "http://0127.0.0.1:9/tracker"},
+                                               {"--data-dir", "--headless"}}) {
     std::string output;
     EXPECT_EQ(ChildProcess::Run(BOXWIND_PATH, args, output), 2) << args.front();
     EXPECT_NE(output.find("usage: boxwind"), std::string::npos) << output;

@@ -22,8 +22,8 @@ constexpr double NeverReadySeconds = 30;  // only a broken build waits this long
 // normal quit path (which writes the save) and returns everything it logged.
 std::string RunUntilLogged(const std::string& dataDir, const std::string& trackerUrl,
                            const std::vector<std::string>& lines) {
-  testing_support::ChildProcess game(
-      BOXWIND_PATH, {"--headless", "--debug-log", "--data-dir", dataDir, "--backend-url", trackerUrl});
+  testing_support::ChildProcess game(BOXWIND_PATH,
+                                     {"--headless", "--debug-log", "--data-dir", dataDir, "--backend-url", trackerUrl});
   for (const std::string& line : lines) EXPECT_TRUE(game.WaitForOutput(line, NeverReadySeconds)) << line;
   game.Signal(SIGTERM);
   EXPECT_EQ(game.Wait(NeverReadySeconds), 0) << game.Output();

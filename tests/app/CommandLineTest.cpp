@@ -10,9 +10,9 @@ namespace {
 using Args = std::vector<std::string>;
 
 TEST(CommandLine, EveryFlagLandsInItsOption) {
-  const app::ParseResult r = app::ParseCommandLine(
-      {"--headless", "--data-dir", "/tmp/d", "--quit-after", "1.5", "--debug-log", "--screenshot", "out.png",
-       "--backend-url", "http://127.0.0.1:8787/tracker", "--assets", "a", "--console"});
+  const app::ParseResult r = app::ParseCommandLine({"--headless", "--data-dir", "/tmp/d", "--quit-after", "1.5",
+                                                    "--debug-log", "--screenshot", "out.png", "--backend-url",
+                                                    "http://127.0.0.1:8787/tracker", "--assets", "a", "--console"});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.headless);
   EXPECT_EQ(r.options.dataDir, "/tmp/d");
@@ -25,8 +25,8 @@ TEST(CommandLine, EveryFlagLandsInItsOption) {
   EXPECT_FALSE(r.options.printSave);
   EXPECT_EQ(app::ParseCommandLine({"--backend-url", "https://gm.example.com/tracker"}).error, "");
 
-  const app::ParseResult run = app::ParseCommandLine(
-      {"--headless", "--virtual-time", "--seed", "4294967295", "--record", "run.jsonl"});
+  const app::ParseResult run =
+      app::ParseCommandLine({"--headless", "--virtual-time", "--seed", "4294967295", "--record", "run.jsonl"});
   ASSERT_EQ(run.error, "");
   EXPECT_TRUE(run.options.virtualTime);
   EXPECT_EQ(run.options.seed, 4294967295u);

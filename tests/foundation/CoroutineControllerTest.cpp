@@ -75,9 +75,10 @@ TEST_F(CoroutineControllerTest, DefaultKeyRefusesSecondRunOfTheSameFunction) {
 }
 
 TEST_F(CoroutineControllerTest, StopReportsAtTheEndOfTheWaitInProgress) {
-  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", IfExists::Refuse,
-                                      [&](bool stopped) { events.push_back(stopped ? "stopped@" : "finished@");
-                                        events.back() += std::to_string(engine::Time::FrameCount()); });
+  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", IfExists::Refuse, [&](bool stopped) {
+    events.push_back(stopped ? "stopped@" : "finished@");
+    events.back() += std::to_string(engine::Time::FrameCount());
+  });
   runtime.StepFrames(2, kFrame);  // first step at frame 1, now waiting 0.5 s
   CoroutineController::StopCoroutine("k");
   EXPECT_TRUE(events.empty());
@@ -90,8 +91,9 @@ TEST_F(CoroutineControllerTest, StopReportsAtTheEndOfTheWaitInProgress) {
 
 TEST_F(CoroutineControllerTest, OverrideStopsOldAndItsLateEndLeavesTheNewOneRegistered) {
   std::vector<long long> second;
-  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", IfExists::Refuse,
-                                      [&](bool stopped) { events.push_back(stopped ? "old stopped" : "old finished"); });
+  CoroutineController::StartCoroutine(Ticker(frames, 100, 0.5f), "k", IfExists::Refuse, [&](bool stopped) {
+    events.push_back(stopped ? "old stopped" : "old finished");
+  });
   runtime.StepFrames(2, kFrame);
   CoroutineController::StartCoroutine(Ticker(second, 100, 0.05f), "k", IfExists::Override);
   EXPECT_FALSE(logs.Contains("OVERRIDEN"));  // info line, below the scheduler's threshold
@@ -118,7 +120,8 @@ TEST_F(CoroutineControllerTest, DelaysUnkeyedStartAtOnceKeyedOneFrameLaterRealTi
   };
   TarvoCoroutine::ActionExtensions::DoAfterGivenTime(note("unkeyed@"), 0.25f);
   TarvoCoroutine::ActionExtensions::DoAfterGivenTime(note("keyed@"), 0.25f, "d");
-  CoroutineController::DoAfterGivenTime(0.25f, note("scaled@"), std::nullopt, IfExists::Refuse, engine::TimeMode::Scaled);
+  CoroutineController::DoAfterGivenTime(0.25f, note("scaled@"), std::nullopt, IfExists::Refuse,
+                                        engine::TimeMode::Scaled);
   runtime.StepFrames(5, 0.125);  // binary fractions: no rounding at the boundaries
   EXPECT_EQ(events, (std::vector<std::string>{"unkeyed@2", "keyed@3"}));
 }

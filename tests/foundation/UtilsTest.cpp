@@ -75,8 +75,10 @@ TEST_F(ConnectionTest, WatcherRaisesOnlyOnConnectedChangesAndRunsWaitingActionsI
   InternetConnectionController::Initialize();
   std::vector<bool> changes;
   std::vector<int> actions;
-  engine::Connection c = engine::Connect(InternetConnectionController::StatusChanged(), [&](bool v) { changes.push_back(v); });
-  for (int i = 1; i <= 3; ++i) InternetConnectionController::DoAfterConnectionAvailable([&, i] { actions.push_back(i); });
+  engine::Connection c =
+      engine::Connect(InternetConnectionController::StatusChanged(), [&](bool v) { changes.push_back(v); });
+  for (int i = 1; i <= 3; ++i)
+    InternetConnectionController::DoAfterConnectionAvailable([&, i] { actions.push_back(i); });
 
   runtime.StepFrames(12, 0.1);
   EXPECT_TRUE(actions.empty());

@@ -31,10 +31,14 @@ struct AsyncPopupViewTest : ::testing::Test, NavigationScene {
   AsyncPopupViewTest() {
     shop = &AddView<ShopPopup>(*popups, *popupsObject, "Shop");
     shop->CloseButton().Button = &AddCloseButton(shop->GetGameObject());
-    connections.push_back(engine::Connect(popups->Closed(), [this](const std::string& t) { events.push_back("popup closed " + t); }));
-    connections.push_back(engine::Connect(popups->Opened(), [this](const std::string& t) { events.push_back("popup opened " + t); }));
-    connections.push_back(engine::Connect(overlays->Opening(), [this](const std::string& t) { events.push_back("overlay opening " + t); }));
-    connections.push_back(engine::Connect(overlays->Closed(), [this](const std::string& t) { events.push_back("overlay closed " + t); }));
+    connections.push_back(
+        engine::Connect(popups->Closed(), [this](const std::string& t) { events.push_back("popup closed " + t); }));
+    connections.push_back(
+        engine::Connect(popups->Opened(), [this](const std::string& t) { events.push_back("popup opened " + t); }));
+    connections.push_back(engine::Connect(overlays->Opening(),
+                                          [this](const std::string& t) { events.push_back("overlay opening " + t); }));
+    connections.push_back(
+        engine::Connect(overlays->Closed(), [this](const std::string& t) { events.push_back("overlay closed " + t); }));
   }
   bool ShopVisible() const { return shop->GetGameObject().ActiveSelf(); }
 

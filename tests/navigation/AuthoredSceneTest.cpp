@@ -80,8 +80,10 @@ TEST_F(AuthoredSceneTest, MalformedEditorDataIsRefusedWithTheField) {
     const char* field;
   };
   const std::vector<Case> cases{
-      {"/children/1/components/1/panelBlacklist", nlohmann::json{{"keys", {"Menu"}}, {"values", {"Rate"}}}, "panelBlacklist"},
-      {"/children/1/components/1/panelBlacklist", nlohmann::json{{"keys", {"Menu", "Shop"}}, {"values", {{"Rate"}}}}, "panelBlacklist"},
+      {"/children/1/components/1/panelBlacklist", nlohmann::json{{"keys", {"Menu"}}, {"values", {"Rate"}}},
+       "panelBlacklist"},
+      {"/children/1/components/1/panelBlacklist", nlohmann::json{{"keys", {"Menu", "Shop"}}, {"values", {{"Rate"}}}},
+       "panelBlacklist"},
       {"/children/0/components/0/views", nlohmann::json::array(), "views"},
       {"/children/5/components/0/nonBlockedContentTypes", nlohmann::json::array(), "nonBlockedContentTypes"},
   };

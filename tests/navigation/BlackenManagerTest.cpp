@@ -30,7 +30,9 @@ struct BlackenManagerTest : ::testing::Test, NavigationScene {
   }
   bool UnderPopupRoot() const { return background->Parent() == popupsObject && background->SiblingIndex() == 0; }
   bool UnderOverlayRoot() const { return background->Parent() == overlaysObject && background->SiblingIndex() == 0; }
-  void OpenOverlay(const std::string& type) { overlays->Open(std::make_shared<M::OverlayParams>(type, false, true, false)); }
+  void OpenOverlay(const std::string& type) {
+    overlays->Open(std::make_shared<M::OverlayParams>(type, false, true, false));
+  }
 
   engine::GameObject* background = nullptr;
   engine::Image* image = nullptr;

@@ -14,10 +14,14 @@ using namespace nav_test;
 
 struct ContentManagersTest : ::testing::Test, NavigationScene {
   void Record(M::ContentManagerBase& manager, const std::string& name) {
-    connections.push_back(engine::Connect(manager.Opening(), [this, name](const std::string& t) { events.push_back(name + " opening " + t); }));
-    connections.push_back(engine::Connect(manager.Opened(), [this, name](const std::string& t) { events.push_back(name + " opened " + t); }));
-    connections.push_back(engine::Connect(manager.Closing(), [this, name](const std::string& t) { events.push_back(name + " closing " + t); }));
-    connections.push_back(engine::Connect(manager.Closed(), [this, name](const std::string& t) { events.push_back(name + " closed " + t); }));
+    connections.push_back(engine::Connect(
+        manager.Opening(), [this, name](const std::string& t) { events.push_back(name + " opening " + t); }));
+    connections.push_back(engine::Connect(
+        manager.Opened(), [this, name](const std::string& t) { events.push_back(name + " opened " + t); }));
+    connections.push_back(engine::Connect(
+        manager.Closing(), [this, name](const std::string& t) { events.push_back(name + " closing " + t); }));
+    connections.push_back(engine::Connect(
+        manager.Closed(), [this, name](const std::string& t) { events.push_back(name + " closed " + t); }));
   }
   std::vector<std::string> events;
   std::vector<engine::Connection> connections;
@@ -93,7 +97,8 @@ TEST_F(ContentManagersTest, BadOpeningsAndDefinitionsAreReported) {
   const std::vector<Case> cases{
       {"no parameters", [&] { panels->Initialize(nullptr); }, "Content Params could NOT be found!"},
       {"undefined type", [&] { panels->Open("Nowhere"); }, "Content Definition could NOT be found!"},
-      {"new variation", [&] { panels->AddDefinition("GamePanel", spare, "Dark"); }, "Variation Dark does not exist. Adding new."},
+      {"new variation", [&] { panels->AddDefinition("GamePanel", spare, "Dark"); },
+       "Variation Dark does not exist. Adding new."},
       {"defined type", [&] { panels->AddDefinition("GamePanel", spare); }, "GamePanel alreadys EXISTS in definitions!"},
       {"overlay click with none open", [&] { overlays->CloseButtonClicked(); }, "ActivePopupView is NULL!"},
       {"popup click with none open", [&] { popups->CloseButtonClicked(); }, "ActivePopupView is NULL!"},

@@ -47,16 +47,18 @@ TEST(Extensions, ParseScientificFloatString) {
     Parts expected;
   };
   const Case cases[] = {
-      {"1.5e3", {1.5f, 3}},   {"1.5E3", {1.5f, 3}},   {"-2.5e-7", {-2.5f, -7}}, {"15e2", {1.5f, 3}},
-      {"0e0", {0.0f, 0}},     {"0e9", {0.0f, 0}},     {"0.5e+1", {5.0f, 0}},    {"9.99999e2147483647", {9.99999f, 2147483647}},
+      {"1.5e3", {1.5f, 3}},     {"1.5E3", {1.5f, 3}},
+      {"-2.5e-7", {-2.5f, -7}}, {"15e2", {1.5f, 3}},
+      {"0e0", {0.0f, 0}},       {"0e9", {0.0f, 0}},
+      {"0.5e+1", {5.0f, 0}},    {"9.99999e2147483647", {9.99999f, 2147483647}},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(HasParts(Extensions::ParseScientificFloatString(c.text), c.expected)) << c.text;
 }
 
 TEST(Extensions, ParseScientificFloatStringRejectsBadText) {
-  for (const char* text : {"", "1.5", "e5", "1.5e", "1.5e3e4", "abce5", "1.5e99999999999", "1e1.5", "nane1",
-                           "infe1", "1e308e1", "1e 5x", "99.99999e0"})
+  for (const char* text : {"", "1.5", "e5", "1.5e", "1.5e3e4", "abce5", "1.5e99999999999", "1e1.5", "nane1", "infe1",
+                           "1e308e1", "1e 5x", "99.99999e0"})
     EXPECT_THROW(Extensions::ParseScientificFloatString(text), std::invalid_argument) << '"' << text << '"';
 }
 
@@ -130,11 +132,11 @@ TEST(Extensions, Beautify) {
     const char* text;
   };
   const Case cases[] = {
-      {{9.9999f, 5}, 2, "999.99k"}, {{1.23456f, 4}, 2, "12.35k"}, {{1.5f, 2}, 2, "150"},
-      {{1.5f, 15}, 2, "1.5aa"},     {{1.0f, 3}, 2, "1k"},         {{1.2345f, 6}, 0, "1m"},
-      {{1.23456f, 7}, 3, "12.346m"}, {{-1.5f, 3}, 2, "-1.5k"},    {{9.999f, 2}, 2, "1,000"},
-      {{1.5f, 0}, 2, "2"},          {{2.5f, 0}, 2, "3"},          {{5.0f, -1}, 2, "1"},
-      {{-4.0f, -1}, 2, "0"},        {{0.0f, 0}, 2, "0"},          {{1.0f, 12}, 1, "1t"},
+      {{9.9999f, 5}, 2, "999.99k"},  {{1.23456f, 4}, 2, "12.35k"}, {{1.5f, 2}, 2, "150"},
+      {{1.5f, 15}, 2, "1.5aa"},      {{1.0f, 3}, 2, "1k"},         {{1.2345f, 6}, 0, "1m"},
+      {{1.23456f, 7}, 3, "12.346m"}, {{-1.5f, 3}, 2, "-1.5k"},     {{9.999f, 2}, 2, "1,000"},
+      {{1.5f, 0}, 2, "2"},           {{2.5f, 0}, 2, "3"},          {{5.0f, -1}, 2, "1"},
+      {{-4.0f, -1}, 2, "0"},         {{0.0f, 0}, 2, "0"},          {{1.0f, 12}, 1, "1t"},
       {{1.0f, 2043}, 2, "1baa"},
   };
   for (const auto& c : cases)
@@ -152,8 +154,8 @@ TEST(Extensions, PresentationPostFix) {
     const char* suffix;
   };
   const Case cases[] = {
-      {0, ""},    {2, ""},    {3, "k"},   {6, "m"},   {9, "b"},      {12, "t"},     {14, "t"},
-      {15, "aa"}, {18, "ab"}, {90, "az"}, {93, "ba"}, {2040, "zz"},  {2043, "baa"}, {-3, ""},
+      {0, ""},    {2, ""},    {3, "k"},   {6, "m"},   {9, "b"},     {12, "t"},     {14, "t"},
+      {15, "aa"}, {18, "ab"}, {90, "az"}, {93, "ba"}, {2040, "zz"}, {2043, "baa"}, {-3, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Extensions::PresentationPostFix(c.power), c.suffix) << c.power;
   EXPECT_FALSE(Extensions::PresentationPostFix(std::numeric_limits<int>::max()).empty());

@@ -21,8 +21,8 @@ struct Parts {
 
 inline ::testing::AssertionResult HasParts(const ScientificFloat& value, Parts expected) {
   if (value.Prefix() == expected.prefix && value.Power() == expected.power) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << std::setprecision(9) << "got (" << value.Prefix() << ", " << value.Power() << "), expected ("
-                                       << expected.prefix << ", " << expected.power << ")";
+  return ::testing::AssertionFailure() << std::setprecision(9) << "got (" << value.Prefix() << ", " << value.Power()
+                                       << "), expected (" << expected.prefix << ", " << expected.power << ")";
 }
 
 // Collects the library's error lines while alive.

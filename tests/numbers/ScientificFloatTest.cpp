@@ -29,9 +29,9 @@ struct ConstructionCase {
 
 TEST(ScientificFloat, ConstructionNormalizesThePrefixIntoOneToTen) {
   const ConstructionCase cases[] = {
-      {0.5f, 0, {5.0f, -1}},         {1234.0f, 0, {1.234f, 3}},   {-0.05f, 2, {-5.0f, 0}},
-      {0.0f, 7, {0.0f, 0}},          {-0.0f, -3, {0.0f, 0}},      {9.99999f, 4, {9.99999f, 4}},
-      {1.0f, IntMin, {1.0f, IntMin}}, {-25.0f, 1, {-2.5f, 2}},     {10.0f, 0, {1.0f, 1}},
+      {0.5f, 0, {5.0f, -1}},          {1234.0f, 0, {1.234f, 3}}, {-0.05f, 2, {-5.0f, 0}},
+      {0.0f, 7, {0.0f, 0}},           {-0.0f, -3, {0.0f, 0}},    {9.99999f, 4, {9.99999f, 4}},
+      {1.0f, IntMin, {1.0f, IntMin}}, {-25.0f, 1, {-2.5f, 2}},   {10.0f, 0, {1.0f, 1}},
   };
   for (const auto& c : cases)
     EXPECT_TRUE(HasParts(ScientificFloat(c.prefix, c.power), c.expected)) << c.prefix << "E" << c.power;
@@ -104,7 +104,9 @@ TEST(ScientificFloat, Addition) {
       {"opposite signs cancel", {2.5f, 7}, {-2.5f, 7}, {0.0f, 0}},
       {"negative and positive", {-5.0f, 2}, {2.0f, 2}, {-3.0f, 2}},
       {"zero is neutral", {0.0f, 0}, {7.25f, -12}, {7.25f, -12}},
-      {"largest values keep the largest power", ScientificFloat::MaxValue(), ScientificFloat::MaxValue(),
+      {"largest values keep the largest power",
+       ScientificFloat::MaxValue(),
+       ScientificFloat::MaxValue(),
        {static_cast<float>(static_cast<double>(9.99999f + 9.99999f) / 10.0), IntMax}},
   };
   for (const auto& c : cases) EXPECT_TRUE(HasParts(c.a + c.b, c.expected)) << c.name;
@@ -121,7 +123,7 @@ TEST(ScientificFloat, AdditionAcrossAPowerGapAbove30GivesTheGreaterOperand) {
 
 TEST(ScientificFloat, AdditionOfPrefixesSetOutsideTheirRangeStaysFinite) {
   ScientificFloat huge(1.0f, 5);
-  huge.SetPrefix(3e38f);  // setters do not normalize
+  huge.SetPrefix(3e38f);                           // setters do not normalize
   EXPECT_TRUE(HasParts(huge + huge, {9.99f, 5}));  // the overflowing sum is clamped, not infinite
   ScientificFloat tiny(1.0f, 0);
   tiny.SetPrefix(1e-40f);  // a subnormal float: 9.99995e-41 as stored
@@ -134,7 +136,8 @@ TEST(ScientificFloat, AdditionRenormalizesSumsAtEveryDecadeLikeTheLogarithm) {
   // Sums right at and beside each power of ten a float can hold, against floor(log10) in double.
   for (int decade = -44; decade <= 38; ++decade) {
     const auto exact = static_cast<float>(std::pow(10.0, decade));
-    for (float sum : {std::nextafter(exact, 0.0f), exact, std::nextafter(exact, std::numeric_limits<float>::infinity())}) {
+    for (float sum :
+         {std::nextafter(exact, 0.0f), exact, std::nextafter(exact, std::numeric_limits<float>::infinity())}) {
       if (!std::isfinite(sum)) continue;
       ScientificFloat unnormalized(1.0f, 0);
       unnormalized.SetPrefix(sum);
@@ -169,7 +172,10 @@ TEST(ScientificFloat, Multiplication) {
       {"sign", {-2.0f, 0}, {3.0f, 0}, {-6.0f, 0}},
       {"zero either side", {0.0f, 0}, {3.0f, 9}, {0.0f, 0}},
       {"zero the other side", {3.0f, 9}, {0.0f, 0}, {0.0f, 0}},
-      {"powers saturate high", ScientificFloat::MaxValue(), ScientificFloat::MaxValue(), {9.99999f * 9.99999f / 10.0f, IntMax}},
+      {"powers saturate high",
+       ScientificFloat::MaxValue(),
+       ScientificFloat::MaxValue(),
+       {9.99999f * 9.99999f / 10.0f, IntMax}},
       {"powers saturate low", {2.0f, IntMin}, {2.0f, IntMin}, {4.0f, IntMin}},
   };
   for (const auto& c : cases) EXPECT_TRUE(HasParts(c.a * c.b, c.expected)) << c.name;
@@ -197,12 +203,9 @@ TEST(ScientificFloat, RemainderTakesAwayWholeMultiples) {
     double expected;
   };
   const Case cases[] = {
-      {"whole quotient", {7.0f, 0}, {3.0f, 0}, 1.0},
-      {"dividend smaller than divisor", {5.0f, 0}, {7.0f, 0}, 5.0},
-      {"quotient above ten", {1.25f, 2}, {1.0f, 1}, 5.0},
-      {"quotient above a hundred", {1.0f, 3}, {3.0f, 0}, 1.0},
-      {"exact multiple", {1.5f, 3}, {5.0f, 2}, 0.0},
-      {"sign of the dividend", {-7.0f, 0}, {3.0f, 0}, -1.0},
+      {"whole quotient", {7.0f, 0}, {3.0f, 0}, 1.0},      {"dividend smaller than divisor", {5.0f, 0}, {7.0f, 0}, 5.0},
+      {"quotient above ten", {1.25f, 2}, {1.0f, 1}, 5.0}, {"quotient above a hundred", {1.0f, 3}, {3.0f, 0}, 1.0},
+      {"exact multiple", {1.5f, 3}, {5.0f, 2}, 0.0},      {"sign of the dividend", {-7.0f, 0}, {3.0f, 0}, -1.0},
   };
   for (const auto& c : cases) EXPECT_NEAR(static_cast<double>(c.a % c.b), c.expected, 1e-4) << c.name;
 }
@@ -299,8 +302,12 @@ TEST(ScientificFloat, ToStringWritesPrefixAndSignedPower) {
     const char* text;
   };
   const Case cases[] = {
-      {{1.5f, 3}, "1.5E+3"},   {{2.0f, -5}, "2E-5"},          {{}, "0E+0"},
-      {{-1.234f, 0}, "-1.234E+0"}, {{9.99999f, IntMax}, "9.99999E+2147483647"}, {{1.1f, 1}, "1.1E+1"},
+      {{1.5f, 3}, "1.5E+3"},
+      {{2.0f, -5}, "2E-5"},
+      {{}, "0E+0"},
+      {{-1.234f, 0}, "-1.234E+0"},
+      {{9.99999f, IntMax}, "9.99999E+2147483647"},
+      {{1.1f, 1}, "1.1E+1"},
   };
   for (const auto& c : cases) EXPECT_EQ(c.value.ToString(), c.text);
 }

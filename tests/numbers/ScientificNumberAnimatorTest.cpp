@@ -37,8 +37,8 @@ class ScientificNumberAnimatorTest : public ::testing::Test {
 };
 
 TEST_F(ScientificNumberAnimatorTest, ShowsTheValueAtOnceWithTheDefaultFormatter) {
-  ScientificNumberAnimator animator(host, [this](const std::string& text) { texts.push_back(text); },
-                                    ScientificFloat(1.5f, 3));
+  ScientificNumberAnimator animator(
+      host, [this](const std::string& text) { texts.push_back(text); }, ScientificFloat(1.5f, 3));
   EXPECT_EQ(texts, (std::vector<std::string>{"1.5k"}));
   animator.SetFormat([](const ScientificFloat& v) { return v.ToString(); });
   EXPECT_EQ(texts.back(), "1.5E+3");
@@ -109,9 +109,8 @@ TEST_F(ScientificNumberAnimatorTest, ATimerOfZeroCompletesBeforeReturning) {
 TEST_F(ScientificNumberAnimatorTest, ACompletionMayStartTheNextCount) {
   auto animator = MakeAnimator(ScientificFloat());
   bool secondDone = false;
-  animator->UpdateValue(ScientificFloat(1.0f, 1), 0.0f, [&] {
-    animator->UpdateValue(ScientificFloat(2.0f, 1), 0.5f, [&] { secondDone = true; });
-  });
+  animator->UpdateValue(ScientificFloat(1.0f, 1), 0.0f,
+                        [&] { animator->UpdateValue(ScientificFloat(2.0f, 1), 0.5f, [&] { secondDone = true; }); });
   EXPECT_TRUE(animator->IsAnimating());
   runtime.StepFrames(6, Frame);
   EXPECT_TRUE(secondDone);

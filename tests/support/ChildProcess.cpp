@@ -16,9 +16,7 @@
 namespace testing_support {
 namespace {
 
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
 std::string MakeOutputPath() {
   char path[] = "/tmp/bw-child-output-XXXXXX";

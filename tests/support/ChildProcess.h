@@ -15,10 +15,10 @@ class ChildProcess {
  public:
   // How the child starts, beyond its program and arguments.
   struct Launch {
-    std::vector<std::string> env{};   // "NAME=value" entries; each replaces an inherited NAME
-    bool outputToClosedPipe = false;  // stdout and stderr go to a pipe nobody reads (writes fail)
-    bool terminationBlocked = false;  // SIGINT and SIGTERM start blocked, so one sent at once waits
-    std::vector<std::string> unset{}; // names taken out of the inherited environment
+    std::vector<std::string> env{};    // "NAME=value" entries; each replaces an inherited NAME
+    bool outputToClosedPipe = false;   // stdout and stderr go to a pipe nobody reads (writes fail)
+    bool terminationBlocked = false;   // SIGINT and SIGTERM start blocked, so one sent at once waits
+    std::vector<std::string> unset{};  // names taken out of the inherited environment
     // Descriptors of the parent the child gets as 3, 4, ... in this order, for a program that talks
     // over inherited pipes.
     std::vector<int> descriptors{};

@@ -4,9 +4,8 @@ namespace testing_support {
 
 LogCapture::LogCapture() {
   engine::log::SetStderrEnabled(false);
-  _id = engine::log::AddListener([this](engine::log::Channel c, std::string_view line) {
-    lines.emplace_back(c, std::string(line));
-  });
+  _id = engine::log::AddListener(
+      [this](engine::log::Channel c, std::string_view line) { lines.emplace_back(c, std::string(line)); });
 }
 
 LogCapture::~LogCapture() {

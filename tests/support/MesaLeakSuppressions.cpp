@@ -20,8 +20,12 @@ namespace {
 struct PinDriverLibraries {
   PinDriverLibraries() {
     // A library that is not installed is simply not pinned: nothing of it can leak either.
-    const char* libraries[] = {"libEGL.so.1", "libEGL_mesa.so.0", "libGLdispatch.so.0", "libglapi.so.0",
-                               "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "libLLVM-15.so.1"};
+    const char* libraries[] = {"libEGL.so.1",
+                               "libEGL_mesa.so.0",
+                               "libGLdispatch.so.0",
+                               "libglapi.so.0",
+                               "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                               "libLLVM-15.so.1"};
     for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NODELETE);
   }
 };

@@ -19,8 +19,8 @@ struct Exchange {
 };
 
 MHD_Result Send(MHD_Connection* connection, const HttpReply& reply, const TrackerCors::Headers& extra = {}) {
-  MHD_Response* response = MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()),
-                                                           MHD_RESPMEM_MUST_COPY);
+  MHD_Response* response =
+      MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
   if (response == nullptr) return MHD_NO;
   bool isJson = !reply.body.empty() && (reply.body.front() == '{' || reply.body.front() == '[');
   const char* type = isJson ? "application/json" : "text/plain";
@@ -54,8 +54,12 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
   if (exchange->tooLarge) {
     return Send(connection, {413, R"({"ServerReturnCode":1,"message":"request body too large"})"});
   }
-  DevRequest request{method, url, std::move(exchange->body), Header(connection, MHD_HTTP_HEADER_HOST),
-                     Header(connection, "Origin"), Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE)};
+  DevRequest request{method,
+                     url,
+                     std::move(exchange->body),
+                     Header(connection, MHD_HTTP_HEADER_HOST),
+                     Header(connection, "Origin"),
+                     Header(connection, MHD_HTTP_HEADER_CONTENT_TYPE)};
   TrackerCors::Headers cors = TrackerCors::HeadersFor(request);
   if (TrackerCors::IsPreflight(request)) return Send(connection, {cors.empty() ? 403u : 204u, ""}, cors);
   return Send(connection, server->GetHandler()(request), cors);
@@ -80,7 +84,8 @@ std::string DevHttpServer::Start(const std::string& address, std::uint16_t port)
                              &OnRequest, this, MHD_OPTION_SOCK_ADDR, &socketAddress, MHD_OPTION_NOTIFY_COMPLETED,
                              &OnCompleted, nullptr, MHD_OPTION_CONNECTION_TIMEOUT, 60u, MHD_OPTION_END);
   if (_daemon == nullptr) {
-    return fmt::format("cannot listen on {0}:{1}: {2}", address, port, errno != 0 ? std::strerror(errno) : "unknown error");
+    return fmt::format("cannot listen on {0}:{1}: {2}", address, port,
+                       errno != 0 ? std::strerror(errno) : "unknown error");
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(_daemon, MHD_DAEMON_INFO_BIND_PORT);
   _port = info != nullptr ? info->port : port;

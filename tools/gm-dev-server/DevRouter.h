@@ -42,8 +42,8 @@ class DevRouter {
   RequestStats _stats;
   std::mutex _mutex;
   std::condition_variable _wake;
-  std::map<std::string, int> _held;        // requests waiting in Hold now, per endpoint
-  std::map<std::string, long> _releases;   // bumped by each release; a held request waits for a change
+  std::map<std::string, int> _held;       // requests waiting in Hold now, per endpoint
+  std::map<std::string, long> _releases;  // bumped by each release; a held request waits for a change
   bool _stopping = false;
 };
 

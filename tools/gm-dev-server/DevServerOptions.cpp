@@ -42,7 +42,9 @@ std::optional<FaultFlag> ParseFault(const std::string& op, const std::string& te
   }
   if (!ok) {
     error = "--" + op + " " + text + ": expected " +
-            (op == "code" ? "ENDPOINT:N:VALUE" : op == "delay" ? "ENDPOINT:MS" : "ENDPOINT:N") +
+            (op == "code"    ? "ENDPOINT:N:VALUE"
+             : op == "delay" ? "ENDPOINT:MS"
+                             : "ENDPOINT:N") +
             " with a known endpoint";
     return std::nullopt;
   }
@@ -98,8 +100,8 @@ std::optional<DevServerOptions> DevServerOptions::Parse(const std::vector<std::s
       continue;
     }
     bool takesValue = flag == "--port" || flag == "--bind" || flag == "--db" || flag == "--settings" ||
-                      flag == "--config" || flag == "--console-dir" || flag == "--fail" || flag == "--malformed" || flag == "--code" ||
-                      flag == "--delay";
+                      flag == "--config" || flag == "--console-dir" || flag == "--fail" || flag == "--malformed" ||
+                      flag == "--code" || flag == "--delay";
     if (!takesValue) {
       error = "unknown flag " + flag;
       return std::nullopt;

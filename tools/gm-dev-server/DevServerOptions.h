@@ -15,12 +15,12 @@ struct FaultFlag {
 };
 
 struct DevServerOptions {
-  int port = 8787;                   // 0 = any free port
+  int port = 8787;  // 0 = any free port
   std::string bind = "127.0.0.1";
   std::string db = ":memory:";
-  std::string settingsPath;          // default: assets/backend/dev-settings.json
-  std::string configPath;            // default: assets/backend/gm-config.json
-  std::string consoleDir;            // the console page's files; default: from the source tree
+  std::string settingsPath;  // default: assets/backend/dev-settings.json
+  std::string configPath;    // default: assets/backend/gm-config.json
+  std::string consoleDir;    // the console page's files; default: from the source tree
   bool printPort = false;
   bool help = false;
   std::vector<FaultFlag> faults;

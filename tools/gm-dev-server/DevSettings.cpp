@@ -21,7 +21,8 @@ std::string DevSettings::Load(const std::string& path, DevSettings& out) {
   nlohmann::json json = nlohmann::json::parse(file, nullptr, false);
   if (json.is_discarded() || !json.is_object()) return fmt::format("settings file {0} is not a JSON object", path);
   for (const char* key : {"gameSettings", "remoteSettings"}) {
-    if (json.contains(key) && !json[key].is_object()) return fmt::format("settings file {0}: \"{1}\" must be an object", path, key);
+    if (json.contains(key) && !json[key].is_object())
+      return fmt::format("settings file {0}: \"{1}\" must be an object", path, key);
   }
   out.gameSettings = json.value("gameSettings", nlohmann::json::object());
   out.remoteSettings = json.value("remoteSettings", nlohmann::json::object());

@@ -3,7 +3,8 @@
 namespace gmdev {
 
 const std::vector<std::string>& FaultPlan::Ops() {
-  static const std::vector<std::string> ops = {"fail", "malformed", "echo", "code", "delay", "hold", "release", "reset"};
+  static const std::vector<std::string> ops = {"fail",  "malformed", "echo",    "code",
+                                               "delay", "hold",      "release", "reset"};
   return ops;
 }
 

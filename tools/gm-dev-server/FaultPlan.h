@@ -34,8 +34,7 @@ class FaultPlan {
   static const std::vector<std::string>& Ops();
 
   // Returns an error text, empty on success.
-  std::string Apply(const std::string& op, const std::string& endpoint, int count, int ms,
-                    const std::string& value);
+  std::string Apply(const std::string& op, const std::string& endpoint, int count, int ms, const std::string& value);
   void Reset();
   // Consumes one request's worth of the endpoint's faults.
   FaultAction Take(const std::string& endpoint);

@@ -17,9 +17,11 @@ using Json = nlohmann::json;
 // Fields every endpoint requires after the common three (optional ones are left out).
 const std::map<std::string, std::vector<const char*>>& RequiredFields() {
   static const std::map<std::string, std::vector<const char*>> fields = {
-      {"initialize", {"platform", "environment", "deviceId", "userAge", "lang", "deviceModel", "deviceOs", "clientVersion"}},
-      {"updateSession", {"playerId", "duration", "rewardedWatched", "interstitialWatched", "bannerWatched",
-                         "estBannerRevenue", "estInterstitialRevenue", "estRewardedRevenue"}},
+      {"initialize",
+       {"platform", "environment", "deviceId", "userAge", "lang", "deviceModel", "deviceOs", "clientVersion"}},
+      {"updateSession",
+       {"playerId", "duration", "rewardedWatched", "interstitialWatched", "bannerWatched", "estBannerRevenue",
+        "estInterstitialRevenue", "estRewardedRevenue"}},
       {"updateSessionData", {"playerId", "sessionData"}},
       {"updateSessionDataSuccess", {"keys"}},
       {"updatePlayerProgress", {"playerId", "progress"}},

@@ -14,8 +14,8 @@ std::string GmDevConfig::Load(const std::string& path, GmDevConfig& out) {
   if (json.is_discarded() || !json.is_object()) return fmt::format("config file {0} is not a JSON object", path);
   auto gameId = json.find("gameId");
   auto secretKey = json.find("secretKey");
-  if (gameId == json.end() || !gameId->is_number_integer() || *gameId == 0 ||
-      gameId->get<long long>() > 2147483647LL || gameId->get<long long>() < -2147483648LL) {
+  if (gameId == json.end() || !gameId->is_number_integer() || *gameId == 0 || gameId->get<long long>() > 2147483647LL ||
+      gameId->get<long long>() < -2147483648LL) {
     return fmt::format("config file {0}: \"gameId\" must be a non-zero 32-bit integer", path);
   }
   if (secretKey == json.end() || !secretKey->is_string() || secretKey->get<std::string>().empty()) {

@@ -126,18 +126,19 @@ std::optional<std::int64_t> GmStore::RegisterDevice(int gameId, const engine::ne
 bool GmStore::IsPlayer(int gameId, std::int64_t playerId) {
   std::lock_guard lock(_mutex);
   std::int64_t found = 0;
-  return Run("SELECT id FROM players WHERE game_id = ?1 AND id = ?2", {std::to_string(gameId), std::to_string(playerId)},
-             &found);
+  return Run("SELECT id FROM players WHERE game_id = ?1 AND id = ?2",
+             {std::to_string(gameId), std::to_string(playerId)}, &found);
 }
 
 bool GmStore::AddSession(std::int64_t playerId, const engine::net::HttpForm& form) {
   std::lock_guard lock(_mutex);
-  return Run("INSERT INTO sessions(player_id, duration, rewarded_watched, interstitial_watched, banner_watched,"
-             " est_banner_revenue, est_interstitial_revenue, est_rewarded_revenue, received_at)"
-             " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)",
-             {std::to_string(playerId), FieldOr(form, "duration"), FieldOr(form, "rewardedWatched"),
-              FieldOr(form, "interstitialWatched"), FieldOr(form, "bannerWatched"), FieldOr(form, "estBannerRevenue"),
-              FieldOr(form, "estInterstitialRevenue"), FieldOr(form, "estRewardedRevenue"), Now()});
+  return Run(
+      "INSERT INTO sessions(player_id, duration, rewarded_watched, interstitial_watched, banner_watched,"
+      " est_banner_revenue, est_interstitial_revenue, est_rewarded_revenue, received_at)"
+      " VALUES(?1,?2,?3,?4,?5,?6,?7,?8,?9)",
+      {std::to_string(playerId), FieldOr(form, "duration"), FieldOr(form, "rewardedWatched"),
+       FieldOr(form, "interstitialWatched"), FieldOr(form, "bannerWatched"), FieldOr(form, "estBannerRevenue"),
+       FieldOr(form, "estInterstitialRevenue"), FieldOr(form, "estRewardedRevenue"), Now()});
 }
 
 bool GmStore::AddSessionRecords(int gameId, std::int64_t playerId, const std::vector<SessionRecord>& records) {
@@ -184,28 +185,31 @@ bool GmStore::AddProgress(std::int64_t playerId, const std::vector<ProgressStep>
 std::optional<std::int64_t> GmStore::AddPayment(std::int64_t playerId, const engine::net::HttpForm& form) {
   std::lock_guard lock(_mutex);
   std::int64_t id = 0;
-  bool ok = Run("INSERT INTO payments(player_id, is_subscription, receipt, price, currency, user_initiated,"
-                " received_at) VALUES(?1,?2,?3,NULLIF(?4,''),NULLIF(?5,''),?6,?7) RETURNING id",
-                {std::to_string(playerId), FieldOr(form, "isSubscription"), FieldOr(form, "receipt"),
-                 FieldOr(form, "price"), FieldOr(form, "currency"), FieldOr(form, "userInitiated"), Now()},
-                &id);
+  bool ok =
+      Run("INSERT INTO payments(player_id, is_subscription, receipt, price, currency, user_initiated,"
+          " received_at) VALUES(?1,?2,?3,NULLIF(?4,''),NULLIF(?5,''),?6,?7) RETURNING id",
+          {std::to_string(playerId), FieldOr(form, "isSubscription"), FieldOr(form, "receipt"), FieldOr(form, "price"),
+           FieldOr(form, "currency"), FieldOr(form, "userInitiated"), Now()},
+          &id);
   if (!ok) return std::nullopt;
   return id;
 }
 
 bool GmStore::SetAttribute(std::int64_t playerId, const std::string& name, const std::string& value) {
   std::lock_guard lock(_mutex);
-  return Run("INSERT INTO attributes(player_id, name, value, updated_at) VALUES(?1,?2,?3,?4)"
-             " ON CONFLICT(player_id, name) DO UPDATE SET value=?3, updated_at=?4",
-             {std::to_string(playerId), name, value, Now()});
+  return Run(
+      "INSERT INTO attributes(player_id, name, value, updated_at) VALUES(?1,?2,?3,?4)"
+      " ON CONFLICT(player_id, name) DO UPDATE SET value=?3, updated_at=?4",
+      {std::to_string(playerId), name, value, Now()});
 }
 
 bool GmStore::AddPerformance(int gameId, const engine::net::HttpForm& form) {
   std::lock_guard lock(_mutex);
-  return Run("INSERT INTO performance(game_id, device_model, device_os, quality_setting, initial_fps, final_fps,"
-             " received_at) VALUES(?1,?2,?3,?4,?5,?6,?7)",
-             {std::to_string(gameId), FieldOr(form, "deviceModel"), FieldOr(form, "deviceOs"),
-              FieldOr(form, "qualitySetting"), FieldOr(form, "initialFps"), FieldOr(form, "finalFps"), Now()});
+  return Run(
+      "INSERT INTO performance(game_id, device_model, device_os, quality_setting, initial_fps, final_fps,"
+      " received_at) VALUES(?1,?2,?3,?4,?5,?6,?7)",
+      {std::to_string(gameId), FieldOr(form, "deviceModel"), FieldOr(form, "deviceOs"), FieldOr(form, "qualitySetting"),
+       FieldOr(form, "initialFps"), FieldOr(form, "finalFps"), Now()});
 }
 
 }  // namespace gmdev

@@ -46,7 +46,8 @@ int Run(const gmdev::DevServerOptions& options) {
   LiveSettings liveSettings(std::move(settings));
   GmBackend backend(config, liveSettings, store);
   DevRouter router(backend);
-  for (const FaultFlag& fault : options.faults) router.Faults().Apply(fault.op, fault.endpoint, fault.count, fault.ms, fault.value);
+  for (const FaultFlag& fault : options.faults)
+    router.Faults().Apply(fault.op, fault.endpoint, fault.count, fault.ms, fault.value);
   DevConsole console({store, liveSettings, router, config, options.db, options.bind, options.consoleDir});
   error = console.Open();
   if (!error.empty()) {
@@ -54,9 +55,10 @@ int Run(const gmdev::DevServerOptions& options) {
     return 1;
   }
   if (!options.IsLoopbackBind()) {
-    synclog::Warning(fmt::format("--bind {0}: the backend and its console, which can change what every game receives, "
-                                 "are reachable from other machines",
-                                 options.bind));
+    synclog::Warning(
+        fmt::format("--bind {0}: the backend and its console, which can change what every game receives, "
+                    "are reachable from other machines",
+                    options.bind));
   }
 
   sigset_t stopSignals = BlockStopSignals();

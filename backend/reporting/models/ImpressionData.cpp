@@ -21,7 +21,8 @@ void ImpressionData::Add(std::int32_t watchCount, double adRevenue) {
 }
 
 nlohmann::ordered_json ImpressionData::ToJson() const {
-  return nlohmann::ordered_json{{"g", _adGroupType}, {"n", _adNetwork}, {"f", _adUnitFormat}, {"c", _watchCount}, {"r", _adRevenue}};
+  return nlohmann::ordered_json{
+      {"g", _adGroupType}, {"n", _adNetwork}, {"f", _adUnitFormat}, {"c", _watchCount}, {"r", _adRevenue}};
 }
 
 ImpressionData ImpressionData::FromJson(const JsonValue& json) {

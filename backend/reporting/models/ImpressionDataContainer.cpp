@@ -5,8 +5,8 @@ namespace TarvoGM::Models::UpdateSession {
 std::string ImpressionDataContainer::ToJsonText() const {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const ImpressionData& entry : impressionDataList) list.push_back(entry.ToJson());
-  return nlohmann::ordered_json{{"impressionDataList", std::move(list)}}.dump(-1, ' ', false,
-                                                                           nlohmann::ordered_json::error_handler_t::replace);
+  return nlohmann::ordered_json{{"impressionDataList", std::move(list)}}.dump(
+      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<ImpressionDataContainer> ImpressionDataContainer::FromJsonText(std::string_view text) {

@@ -16,8 +16,8 @@ bool SentSessionDataContainer::RemoveLast(const std::string& key) {
 std::string SentSessionDataContainer::ToJsonText() const {
   nlohmann::ordered_json list = nlohmann::ordered_json::array();
   for (const SentSessionData& record : _sentImpressionDataList) list.push_back(record.ToJson());
-  return nlohmann::ordered_json{{"impressionDataList", std::move(list)}}.dump(-1, ' ', false,
-                                                                           nlohmann::ordered_json::error_handler_t::replace);
+  return nlohmann::ordered_json{{"impressionDataList", std::move(list)}}.dump(
+      -1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
 std::optional<SentSessionDataContainer> SentSessionDataContainer::FromJsonText(std::string_view text,

@@ -25,7 +25,6 @@ double SteadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-
 }  // namespace
 
 HttpClient::HttpClient(Clock clock) : _clock(std::move(clock)) {}
@@ -106,7 +105,8 @@ void HttpClient::EndOverdue() {
   std::vector<InFlight> overdue;
   for (const auto& [raw, entry] : _inFlight)
     if (now >= entry.deadline) overdue.push_back(entry);
-  std::sort(overdue.begin(), overdue.end(), [](const InFlight& a, const InFlight& b) { return a.deadline < b.deadline; });
+  std::sort(overdue.begin(), overdue.end(),
+            [](const InFlight& a, const InFlight& b) { return a.deadline < b.deadline; });
   for (const InFlight& entry : overdue) {
     Remove(entry.request.get());
     const auto waitedMs = static_cast<long long>(std::floor((now - entry.sentAt) * 1000.0 + 0.5));

@@ -22,9 +22,7 @@ namespace {
 
 constexpr const char* AbortedError = "Request aborted";
 
-bool IsPlainHttp(const std::string& url) {
-  return url.size() >= 7 && strncasecmp(url.c_str(), "http://", 7) == 0;
-}
+bool IsPlainHttp(const std::string& url) { return url.size() >= 7 && strncasecmp(url.c_str(), "http://", 7) == 0; }
 
 constexpr unsigned short FetchDone = 4;  // XMLHttpRequest's readyState DONE
 

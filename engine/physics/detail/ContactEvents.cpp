@@ -42,8 +42,8 @@ void DeliverTrigger(const Ref<Collider>& a, const Ref<Collider>& b) {
 }
 
 template <class Handler, void (Handler::*Method)(const Collision&)>
-void DeliverCollision(const Ref<Collider>& a, const Ref<Collider>& b, const glm::vec3& point, const glm::vec3& normalOnB,
-                      const glm::vec3& velocityOfBFromA) {
+void DeliverCollision(const Ref<Collider>& a, const Ref<Collider>& b, const glm::vec3& point,
+                      const glm::vec3& normalOnB, const glm::vec3& velocityOfBFromA) {
   // Each side is told about the other, with the normal pointing towards itself.
   ForEachHandler<Handler>(a, b, [&](Handler& h, Collider& other) {
     (h.*Method)(Collision{&other, velocityOfBFromA, point, normalOnB});
@@ -73,8 +73,14 @@ void ContactEvents::Collect(btDispatcher& dispatcher, std::vector<Pair>& out) co
     const Body& a = BodyOf(m->getBody0());
     const Body& b = BodyOf(m->getBody1());
     const btManifoldPoint& point = m->getContactPoint(deepest);
-    Pair pair{a.collider->InstanceId(), b.collider->InstanceId(), a.trigger || b.trigger, a.collider, b.collider,
-              ToGlm(point.getPositionWorldOnB()), ToGlm(point.m_normalWorldOnB), b.velocityBeforeStep - a.velocityBeforeStep};
+    Pair pair{a.collider->InstanceId(),
+              b.collider->InstanceId(),
+              a.trigger || b.trigger,
+              a.collider,
+              b.collider,
+              ToGlm(point.getPositionWorldOnB()),
+              ToGlm(point.m_normalWorldOnB),
+              b.velocityBeforeStep - a.velocityBeforeStep};
     if (pair.idA > pair.idB) {
       std::swap(pair.idA, pair.idB);
       std::swap(pair.a, pair.b);
@@ -91,16 +97,20 @@ void ContactEvents::Collect(btDispatcher& dispatcher, std::vector<Pair>& out) co
 void ContactEvents::Deliver(const Pair& pair, Kind kind) {
   if (pair.trigger) {
     switch (kind) {
-      case Kind::Enter: DeliverTrigger<ITriggerEnterHandler, &ITriggerEnterHandler::OnTriggerEnter>(pair.a, pair.b); break;
+      case Kind::Enter:
+        DeliverTrigger<ITriggerEnterHandler, &ITriggerEnterHandler::OnTriggerEnter>(pair.a, pair.b);
+        break;
       case Kind::Stay: DeliverTrigger<ITriggerStayHandler, &ITriggerStayHandler::OnTriggerStay>(pair.a, pair.b); break;
       case Kind::Exit: DeliverTrigger<ITriggerExitHandler, &ITriggerExitHandler::OnTriggerExit>(pair.a, pair.b); break;
     }
     return;
   }
   if (kind == Kind::Enter)
-    DeliverCollision<ICollisionEnterHandler, &ICollisionEnterHandler::OnCollisionEnter>(pair.a, pair.b, pair.point, pair.normalOnB, pair.velocityOfBFromA);
+    DeliverCollision<ICollisionEnterHandler, &ICollisionEnterHandler::OnCollisionEnter>(
+        pair.a, pair.b, pair.point, pair.normalOnB, pair.velocityOfBFromA);
   else if (kind == Kind::Exit)
-    DeliverCollision<ICollisionExitHandler, &ICollisionExitHandler::OnCollisionExit>(pair.a, pair.b, glm::vec3(0.0f), glm::vec3(0.0f), pair.velocityOfBFromA);
+    DeliverCollision<ICollisionExitHandler, &ICollisionExitHandler::OnCollisionExit>(
+        pair.a, pair.b, glm::vec3(0.0f), glm::vec3(0.0f), pair.velocityOfBFromA);
 }
 
 void ContactEvents::Update(btDispatcher& dispatcher) {

@@ -28,7 +28,7 @@ class ContactEvents {
     bool trigger = false;
     Ref<Collider> a, b;
     glm::vec3 point{0.0f};
-    glm::vec3 normalOnB{0.0f};  // from b towards a
+    glm::vec3 normalOnB{0.0f};         // from b towards a
     glm::vec3 velocityOfBFromA{0.0f};  // b's velocity minus a's, before the step
     bool operator<(const Pair& other) const;
     bool SameAs(const Pair& other) const { return idA == other.idA && idB == other.idB && trigger == other.trigger; }

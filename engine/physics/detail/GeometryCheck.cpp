@@ -50,7 +50,8 @@ std::optional<GeometryProblem> CheckGeometry(const ColliderGeometry& g) {
       for (const glm::vec3& p : g.points)
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z))
           return GeometryProblem{"points", "every point must be finite"};
-      if (!HasVolume(g.points)) return GeometryProblem{"points", "a hull needs at least four points that are not all in one plane"};
+      if (!HasVolume(g.points))
+        return GeometryProblem{"points", "a hull needs at least four points that are not all in one plane"};
       break;
   }
   return std::nullopt;

@@ -9,7 +9,7 @@
 namespace engine::detail {
 
 struct GeometryProblem {
-  std::string field;    // "size", "radius", "height" or "points"
+  std::string field;  // "size", "radius", "height" or "points"
   std::string message;
 };
 

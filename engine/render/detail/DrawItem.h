@@ -24,7 +24,7 @@ struct DrawItem {
   const Texture* texture = nullptr;  // null: plain colour
   ShaderKind shader = ShaderKind::Lit;
   bool transparent = false;
-  bool twoSided = false;             // sprites, text and particles are seen from both sides
+  bool twoSided = false;  // sprites, text and particles are seen from both sides
   Instance instance;
 };
 

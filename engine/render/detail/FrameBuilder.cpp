@@ -98,7 +98,7 @@ void FrameBuilder::Build(FramePacket& packet) {
     pass.background = camera->BackgroundColor();
     const Skybox* own = camera->GetGameObject().GetComponent<Skybox>();
     const Material* sky = own != nullptr && own->IsEnabled() && own->GetMaterial() ? own->GetMaterial().get()
-                                                                                    : RenderSettings::Skybox().get();
+                                                                                   : RenderSettings::Skybox().get();
     pass.hasSky = sky != nullptr;
     if (sky != nullptr) pass.sky = GradientOf(*sky);
 
@@ -109,8 +109,10 @@ void FrameBuilder::Build(FramePacket& packet) {
     Collector collector(*this, pass.projection * pass.view, view.position);
     for (const Drawable* drawable : drawables) drawable->Collect(view, collector);
 
-    std::sort(_opaque.begin(), _opaque.end(), [](const DrawItem& a, const DrawItem& b) { return BatchKey(a) < BatchKey(b); });
-    std::stable_sort(_transparent.begin(), _transparent.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::sort(_opaque.begin(), _opaque.end(),
+              [](const DrawItem& a, const DrawItem& b) { return BatchKey(a) < BatchKey(b); });
+    std::stable_sort(_transparent.begin(), _transparent.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const DrawItem& item : _opaque) Append(packet, pass, item);
     for (const auto& [depth, item] : _transparent) Append(packet, pass, item);
   }

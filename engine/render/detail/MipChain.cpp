@@ -11,9 +11,7 @@ struct Span {
   int first, end;
 };
 
-Span SourceSpan(int i, int sourceCount, int count) {
-  return {i * sourceCount / count, (i + 1) * sourceCount / count};
-}
+Span SourceSpan(int i, int sourceCount, int count) { return {i * sourceCount / count, (i + 1) * sourceCount / count}; }
 
 MipLevel Halve(int width, int height, const std::uint8_t* rgba) {
   MipLevel level{std::max(1, width / 2), std::max(1, height / 2), {}};
@@ -25,7 +23,9 @@ MipLevel Halve(int width, int height, const std::uint8_t* rgba) {
       const Span columns = SourceSpan(x, width, level.width);
       unsigned sum[4] = {0, 0, 0, 0};
       for (int sy = rows.first; sy < rows.end; ++sy) {
-        const std::uint8_t* texel = rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(columns.first)) * 4;
+        const std::uint8_t* texel = rgba + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
+                                            static_cast<std::size_t>(columns.first)) *
+                                               4;
         for (int sx = columns.first; sx < columns.end; ++sx, texel += 4)
           for (std::size_t c = 0; c < 4; ++c) sum[c] += texel[c];
       }

@@ -34,37 +34,37 @@ enum class ValueMix : std::uint8_t {
 };
 
 struct SequenceEntry {
-  double at;                // start time on the sequence's timeline
-  double length;            // the child's delay and all its loops, fixed when it was placed
-  std::uint32_t slot;       // the child
-  std::uint32_t generation; // the child's generation: a dead child is skipped
+  double at;                 // start time on the sequence's timeline
+  double length;             // the child's delay and all its loops, fixed when it was placed
+  std::uint32_t slot;        // the child
+  std::uint32_t generation;  // the child's generation: a dead child is skipped
 };
 
 struct TweenState {
   // --- read every frame -----------------------------------------------------------------
-  std::uint32_t generation = 0;   // 0: the slot is free or its tween was killed
+  std::uint32_t generation = 0;  // 0: the slot is free or its tween was killed
   TweenKind kind = TweenKind::Tweener;
   ValueMix mix = ValueMix::Linear;
   LoopType loopType = LoopType::Restart;
   Ease ease = kDefaultEase;
   bool playing = true;
-  bool started = false;           // the start value was taken and OnStart ran
-  bool completed = false;         // OnComplete ran (children of a sequence: in this loop pass)
-  bool unscaled = false;          // advances with unscaled time
-  bool linked = false;            // `life` is the life of a scene object
-  bool relative = false;          // `end` is an offset from the start value
-  bool snapping = false;          // values are rounded to whole units
-  bool shortestAngles = false;    // Euler change wrapped to -180..180 per axis
-  bool hasFrom = false;           // `start` was given, not read
-  std::uint32_t parent = kNoSlot; // the sequence that owns it
-  int loops = 1;                  // -1: forever
+  bool started = false;            // the start value was taken and OnStart ran
+  bool completed = false;          // OnComplete ran (children of a sequence: in this loop pass)
+  bool unscaled = false;           // advances with unscaled time
+  bool linked = false;             // `life` is the life of a scene object
+  bool relative = false;           // `end` is an offset from the start value
+  bool snapping = false;           // values are rounded to whole units
+  bool shortestAngles = false;     // Euler change wrapped to -180..180 per axis
+  bool hasFrom = false;            // `start` was given, not read
+  std::uint32_t parent = kNoSlot;  // the sequence that owns it
+  int loops = 1;                   // -1: forever
   int completedLoops = 0;
-  int renderedLoop = 0;           // sequences: the loop pass the timeline was last played in
-  float duration = 0;             // one loop, seconds (sequences: the length of their timeline)
+  int renderedLoop = 0;  // sequences: the loop pass the timeline was last played in
+  float duration = 0;    // one loop, seconds (sequences: the length of their timeline)
   float delay = 0;
   float overshoot = kDefaultOvershoot;
   float period = kDefaultPeriod;
-  double elapsed = 0;             // seconds played, delay included
+  double elapsed = 0;  // seconds played, delay included
   glm::vec4 start{0.0f}, end{0.0f}, change{0.0f};
   // Kept together with the fields above: a running tween's frame touches only these lines.
   std::function<void(const glm::vec4&)> set;
@@ -72,15 +72,15 @@ struct TweenState {
   std::weak_ptr<void> life;
 
   // --- touched at start, on callbacks, or by sequences --------------------------------------
-  const void* target = nullptr;   // identity for tweens::Kill(target)
-  double lastLocal = -1;          // sequences: the last played point of the timeline; -1: none yet
+  const void* target = nullptr;  // identity for tweens::Kill(target)
+  double lastLocal = -1;         // sequences: the last played point of the timeline; -1: none yet
   std::function<glm::vec4()> get;
   std::function<glm::vec4(const glm::vec4& start)> endAtStart;  // an end known only at start (look-at)
-  std::function<void()> call;     // callbacks: what they call
+  std::function<void()> call;                                   // callbacks: what they call
   std::function<void()> onStart, onComplete, onKill;
-  std::weak_ptr<Tween> handle;    // told when the tween dies, if anyone still holds it
+  std::weak_ptr<Tween> handle;  // told when the tween dies, if anyone still holds it
   std::vector<SequenceEntry> children;
-  double lastInsertAt = 0;        // sequences: where Join places the next child
+  double lastInsertAt = 0;           // sequences: where Join places the next child
   std::vector<glm::vec4> waypoints;  // offsets from the start value
   std::vector<float> segmentEnds;    // normalized time at which each waypoint is reached
 };

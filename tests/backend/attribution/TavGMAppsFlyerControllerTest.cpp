@@ -33,7 +33,8 @@ class TavGMAppsFlyerControllerTest : public backend_test::BackendTest {
     TarvoUtils::ServiceContext::Reset();
     AppsFlyerSdk::Shared().Reset();
     engine::Device::SetAppInfo("1.0", "com.boxwind.test");
-    checking = TavGMAppsFlyerController::DeeplinkCheckCompleted().Connect([this](bool hasStatus) { checks.push_back(hasStatus); });
+    checking = TavGMAppsFlyerController::DeeplinkCheckCompleted().Connect(
+        [this](bool hasStatus) { checks.push_back(hasStatus); });
   }
   ~TavGMAppsFlyerControllerTest() override {
     checking.Reset();
@@ -70,7 +71,8 @@ class TavGMAppsFlyerControllerTest : public backend_test::BackendTest {
 TEST_F(TavGMAppsFlyerControllerTest, FirstFrameStartsTheSdkWithTheBundleIdAndThisListener) {
   auto& controller = CreateController();
   EXPECT_EQ(AppsFlyerSdk::Shared().Calls(),
-            (std::vector<std::string>{"SetIsDebug(False)", "SetCustomerUserId(" + AppsFlyerSdk::Shared().CustomerUserId() + ")",
+            (std::vector<std::string>{"SetIsDebug(False)",
+                                      "SetCustomerUserId(" + AppsFlyerSdk::Shared().CustomerUserId() + ")",
                                       "SetCollectAndroidId(True)", "InitSdk(com.boxwind.test)", "StartSdk"}));
   EXPECT_FALSE(AppsFlyerSdk::Shared().CustomerUserId().empty());
   EXPECT_EQ(AppsFlyerSdk::Shared().Listener(), &controller);
@@ -90,7 +92,8 @@ TEST_F(TavGMAppsFlyerControllerTest, OrganicFirstLaunchIsStoredCleanedAndSentOnc
   EXPECT_FALSE(controller.IsDeeplinkSession());
   const auto stored = TarvoGM::TavGmJson::Parse(TavGm::Config()->ConversionData());
   ASSERT_TRUE(stored.has_value());
-  EXPECT_EQ(*stored, (nlohmann::json{{"af_status", "Organic"}, {"media_source", "organic"}, {"appsFlyerId", "kept-id"}}));
+  EXPECT_EQ(*stored,
+            (nlohmann::json{{"af_status", "Organic"}, {"media_source", "organic"}, {"appsFlyerId", "kept-id"}}));
 
   ASSERT_TRUE(RunUntil([] { return TavGm::Config()->IsAttributionUpdated(); }, 15)) << server.Output();
   // A later answer of the same run neither overwrites the copy nor sends again.
@@ -154,8 +157,8 @@ TEST_F(TavGMAppsFlyerControllerTest, AShownPlatformPromptIsReportedWithItsValues
                                                            {"AtStart", "True"},
                                                            {"IsInitial", "True"},
                                                            {"Count", "2"}}));
-  EXPECT_TRUE(logs.Contains("ATTNativeOverlay event Reported!\nAbTestId: " + abTestId + "\nAbTestGroup: " + abTestGroup +
-                            "\nResult: Initiated\nAtStart: True\nIsInitial: True\nCount: 2"));
+  EXPECT_TRUE(logs.Contains("ATTNativeOverlay event Reported!\nAbTestId: " + abTestId + "\nAbTestGroup: " +
+                            abTestGroup + "\nResult: Initiated\nAtStart: True\nIsInitial: True\nCount: 2"));
 
   // Registered, a later prompt goes at once with its own values.
   engine::SignalTestHook::Raise(TarvoGM::TavGmIDFAController::IDFANativeUiAuthorizationInitiated(), false, false, 3);

@@ -89,9 +89,9 @@ TEST_F(LifecycleTest, QualityLevelScalesTheInitialResolution) {
   };
   // (q + 8) / 18 of 540 × 960, rounded to the nearest pixel.
   const std::vector<Case> cases = {
-      {10, 540, 960, false}, {1, 270, 480, true}, {5, 390, 693, true}, {9, 510, 907, true},
-      {0, 270, 480, true},   // below the range: the lowest level
-      {25, 540, 960, false},  // above it: the highest
+      {10, 540, 960, false}, {1, 270, 480, true}, {5, 390, 693, true},
+      {9, 510, 907, true},   {0, 270, 480, true},  // below the range: the lowest level
+      {25, 540, 960, false},                       // above it: the highest
   };
   TavGmControllerBase& controller = CreateController();
   std::vector<std::pair<int, int>> raised;

@@ -50,7 +50,8 @@ TEST_F(TavGmBackendSettingsTest, TheShippedConfigPointsAtTheLocalDevelopmentBack
 }
 
 TEST_F(TavGmBackendSettingsTest, EnvironmentOverridesTheFileAndBadValuesKeepTheLowerOne) {
-  const std::string& path = WriteConfig(R"({"gameId": 5, "secretKey": "file-secret", "baseUrl": "https://gm.example/tracker"})");
+  const std::string& path =
+      WriteConfig(R"({"gameId": 5, "secretKey": "file-secret", "baseUrl": "https://gm.example/tracker"})");
   auto fromFile = TavGmBackendSettings::Load(path, Env({}));
   EXPECT_EQ(fromFile.GameId, 5);
   EXPECT_EQ(fromFile.SecretKey, "file-secret");
@@ -109,7 +110,7 @@ TEST_F(TavGmBackendSettingsTest, WhichUrlsAreUsableAndWhichAreLoopback) {
       {"http://127.8.9.10/tracker", true, true},
       {"http://localhost:1/tracker", true, true},
       {"http://[::1]:8787/tracker", true, true},
-      {"http://gm.example.com/tracker", false, false},      // the secret would travel readable
+      {"http://gm.example.com/tracker", false, false},  // the secret would travel readable
       {"http://127.0.0.1.evil.com/tracker", false, false},
       // curl reads these as octal, hex or shortened forms: 0127 is 87, not 127.
       {"http://0127.0.0.1:9/tracker", false, false},

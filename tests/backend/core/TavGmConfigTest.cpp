@@ -30,7 +30,8 @@ class TavGmConfigTest : public ::testing::Test {
 
   // Installs a platform that answers the advertising-id request with this id.
   static void AnswerAdvertisingId(std::string id) {
-    TavGmConfig::SetAdvertisingIdSource([id](const TavGmConfig::AdvertisingIdCallback& answer) { answer(id, true, ""); });
+    TavGmConfig::SetAdvertisingIdSource(
+        [id](const TavGmConfig::AdvertisingIdCallback& answer) { answer(id, true, ""); });
   }
 
   testing_support::LogCapture logs;
@@ -71,10 +72,14 @@ TEST_F(TavGmConfigTest, StoredDatesUseTheLongBritishFormAndReadBackAsMidnight) {
     int year, month, day;
   };
   const Case cases[] = {
-      {"18 December 2020", true, 2020, 12, 18}, {"1 march 2021", true, 2021, 3, 1},
-      {"29 Feb 2024", true, 2024, 2, 29},       {"2022-07-04", true, 2022, 7, 4},
-      {"29 February 2023", false, 0, 0, 0},     {"18 Decembre 2020", false, 0, 0, 0},
-      {"", false, 0, 0, 0},                     {"32 May 2020", false, 0, 0, 0},
+      {"18 December 2020", true, 2020, 12, 18},
+      {"1 march 2021", true, 2021, 3, 1},
+      {"29 Feb 2024", true, 2024, 2, 29},
+      {"2022-07-04", true, 2022, 7, 4},
+      {"29 February 2023", false, 0, 0, 0},
+      {"18 Decembre 2020", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+      {"32 May 2020", false, 0, 0, 0},
       {"18December2020", false, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -157,8 +162,8 @@ TEST_F(TavGmConfigTest, ClientVersionIsTheAppVersionAsANumber) {
     bool warned;
   };
   const Case cases[] = {
-      {"1.2", 1.2f, false}, {"3", 3.0f, false}, {"0.1.0", 0.1f, true}, {"2.5-beta", 2.5f, true},
-      {"v1", 0.0f, true},   {"", 0.0f, true},
+      {"1.2", 1.2f, false},     {"3", 3.0f, false}, {"0.1.0", 0.1f, true},
+      {"2.5-beta", 2.5f, true}, {"v1", 0.0f, true}, {"", 0.0f, true},
   };
   TavGmConfig config(7, "k");
   for (const Case& c : cases) {

@@ -27,9 +27,9 @@ TEST_F(TavGmInitializeResponseTest, AcceptsOnlyStatus200ASuccessfulEnvelopeAndAP
       {500, R"({"ServerReturnCode":0,"playerId":42,"gameSettings":"{}"})", false},
       {0, "", false},
       {200, R"({"ServerReturnCode":3,"playerId":42})", false},
-      {200, R"({"ServerReturnCode":0,"gameSettings":"{}"})", false},       // no player id
-      {200, R"({"ServerReturnCode":0,"playerId":0})", false},              // 0 means "not registered"
-      {200, R"({"ServerReturnCode":0,"playerId":42.0})", false},           // never with a decimal point
+      {200, R"({"ServerReturnCode":0,"gameSettings":"{}"})", false},  // no player id
+      {200, R"({"ServerReturnCode":0,"playerId":0})", false},         // 0 means "not registered"
+      {200, R"({"ServerReturnCode":0,"playerId":42.0})", false},      // never with a decimal point
       {200, R"({"ServerReturnCode":0,"playerId":"42"})", false},
       {200, "garbage", false},
   };
@@ -49,7 +49,8 @@ TEST_F(TavGmInitializeResponseTest, OptionalPartsThatCannotBeUsedAreLeftOut) {
     bool hasServerTime;
   };
   const Case cases[] = {
-      {R"("abTestId":4,"abTestGroup":"2","gameSettings":"{\"appStoreId\":\"a\"}","serverTime":1700000000000)", true, true, true},
+      {R"("abTestId":4,"abTestGroup":"2","gameSettings":"{\"appStoreId\":\"a\"}","serverTime":1700000000000)", true,
+       true, true},
       {R"("abTestId":4,"gameSettings":{"appStoreId":"a"})", false, true, false},
       {R"("abTestId":4,"abTestGroup":1.5)", false, false, false},
       {R"("abTestId":4294967296,"abTestGroup":1)", false, false, false},

@@ -84,7 +84,8 @@ TEST_F(TavGmRegistrationTest, RegistersStoresThePlayerIdAndOverlaysTheGameSettin
   // Later arrivals run at once with the same dictionary object.
   std::vector<const TarvoGM::JsonDictionary*> seen;
   for (int i = 0; i < 2; ++i)
-    TavGm::DoAfterInitialized([&](const TarvoGM::JsonDictionary& p, TarvoGM::TavGmGameSettings&) { seen.push_back(&p); });
+    TavGm::DoAfterInitialized(
+        [&](const TarvoGM::JsonDictionary& p, TarvoGM::TavGmGameSettings&) { seen.push_back(&p); });
   int plain = 0;
   TavGm::DoAfterInitialized([&] { ++plain; });
   EXPECT_EQ(seen, (std::vector<const TarvoGM::JsonDictionary*>{&TavGm::Parameters(), &TavGm::Parameters()}));
@@ -141,10 +142,10 @@ TEST_F(TavGmRegistrationTest, RetriesUse10SecondTimeOuts) {
   ExpectGivesUpAfterAndRetries(server, 10.0);
   ASSERT_TRUE(RunUntil([] { return TavGm::IsInitialized(); }, 20));
 
-  ASSERT_EQ(Statuses(), (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
-                                             Status::RetryingToSolveConnectionProblems, Status::Failed,
-                                             Status::Initializing, Status::RetryingToSolveConnectionProblems,
-                                             Status::Initialized}));
+  ASSERT_EQ(Statuses(),
+            (std::vector<Status>{Status::Initializing, Status::Failed, Status::Initializing,
+                                 Status::RetryingToSolveConnectionProblems, Status::Failed, Status::Initializing,
+                                 Status::RetryingToSolveConnectionProblems, Status::Initialized}));
   EXPECT_NEAR(statusChanges[2].virtualSeconds - statusChanges[1].virtualSeconds, 10.0, 0.06);  // after the 500
   EXPECT_TRUE(logs.Contains("Initialization FAILED!\nresponseCode: 500\nerror: \ntext: {"));
 }
@@ -160,7 +161,8 @@ TEST_F(TavGmRegistrationTest, ServerReturnCodeDecidesTheOutcome) {
     TavGm::StatusChanged().Subscribe([this](Status s) { statusChanges.push_back({s, Now()}); });
     testing_support::DevServerProcess server({"--code", std::string("initialize:1:") + c.code});
     StartClient(server);
-    ASSERT_TRUE(RunUntil([] { return TavGm::Status() == Status::Initialized || TavGm::Status() == Status::Failed; }, 10));
+    ASSERT_TRUE(
+        RunUntil([] { return TavGm::Status() == Status::Initialized || TavGm::Status() == Status::Failed; }, 10));
     EXPECT_EQ(TavGm::IsInitialized(), c.firstAttemptSucceeds) << c.code;
     if (!c.firstAttemptSucceeds) {
       EXPECT_TRUE(logs.Contains("Server Error! ServerReturnCode: 3 result[\"ServerReturnCode\"] = 3"));

@@ -28,8 +28,8 @@ TEST_F(TavGmTest, WaitUntilWithTimeoutEndsOnThePredicateOrWhenScaledTimeRunsOut)
   struct Case {
     float timeout;
     float timeScale;
-    int trueFromFrame;  // -1: never
-    int expectedFrames; // frames until the wait ended; -1: still waiting after 100
+    int trueFromFrame;   // -1: never
+    int expectedFrames;  // frames until the wait ended; -1: still waiting after 100
   };
   const Case cases[] = {
       {0.5f, 1.0f, -1, 4},   // 0.125 s frames: 0.5 s of scaled time

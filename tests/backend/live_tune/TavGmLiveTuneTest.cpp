@@ -98,17 +98,52 @@ TEST_F(TavGmLiveTuneTest, LevelComesFromStorageThenBackendThenQuickTune) {
     const char* log;
   };
   const std::vector<Case> cases = {
-      {"stored level wins", {{"qualitySetting", 7}}, 4, {}, 30, {4}, true, Source::None,
+      {"stored level wins",
+       {{"qualitySetting", 7}},
+       4,
+       {},
+       30,
+       {4},
+       true,
+       Source::None,
        "[DEBUG] [TavGmLiveTune] : Local Config will be applied. QualitySetting: 4"},
-      {"backend level", {{"qualitySetting", 7}}, {}, {}, 30, {7}, false, Source::Remote,
+      {"backend level",
+       {{"qualitySetting", 7}},
+       {},
+       {},
+       30,
+       {7},
+       false,
+       Source::Remote,
        "Received QualitySetting from Server. QualitySetting: 7"},
-      {"quick tune, slow device", json::object(), {}, {}, 32, {6}, false, Source::None,
+      {"quick tune, slow device",
+       json::object(),
+       {},
+       {},
+       32,
+       {6},
+       false,
+       Source::None,
        "QuickTune is finished. Average FPS: 32, QualitySetting: 6"},
-      {"quick tune, fast enough", json::object(), {}, {}, 50, {}, false, Source::None,
+      {"quick tune, fast enough",
+       json::object(),
+       {},
+       {},
+       50,
+       {},
+       false,
+       Source::None,
        "Average FPS: 50, No need to QuickTune!"},
       {"switched off on the device", {{"qualitySetting", 7}}, {}, 0, 30, {}, false, Source::None, nullptr},
-      {"switched off by the server", {{"gameSettings", {{"liveTuneEnabled", false}}}}, {}, {}, 30, {}, false,
-       Source::None, nullptr},
+      {"switched off by the server",
+       {{"gameSettings", {{"liveTuneEnabled", false}}}},
+       {},
+       {},
+       30,
+       {},
+       false,
+       Source::None,
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -154,9 +189,8 @@ TEST_F(TavGmLiveTuneTest, FastDeviceIsFixedAtItsLevelStoredReportedAndAnnounced)
   EXPECT_EQ(form["initialFps"], "57");
   EXPECT_EQ(form["finalFps"], "57");
   EXPECT_EQ(form["deviceModel"], TavGm::Config()->DeviceModel());
-  EXPECT_EQ(PerformanceStats()["lastFieldOrder"],
-            json({"clientApiVersion", "secretKey", "gameId", "deviceModel", "deviceOs", "qualitySetting", "initialFps",
-                  "finalFps"}));
+  EXPECT_EQ(PerformanceStats()["lastFieldOrder"], json({"clientApiVersion", "secretKey", "gameId", "deviceModel",
+                                                        "deviceOs", "qualitySetting", "initialFps", "finalFps"}));
 
   // Completed for the rest of the run.
   logs.lines.clear();
@@ -207,7 +241,8 @@ TEST_F(TavGmLiveTuneTest, SearchGoingInCirclesEndsWithTheBestMeasuredLevel) {
   EXPECT_TRUE(logs.Contains("We are in a loop, choose best sample and continue"));
   EXPECT_TRUE(logs.Contains("## BEST SAMPLE: QualitySetting: 6, FPS: 32"));
   EXPECT_EQ(applied, std::vector<int>({6, 5, 6}));
-  EXPECT_EQ(completions, (std::vector<Completion>{{6, 32, Source::Runtime}})) << "level 10 measured the same, not better";
+  EXPECT_EQ(completions, (std::vector<Completion>{{6, 32, Source::Runtime}}))
+      << "level 10 measured the same, not better";
   EXPECT_EQ(engine::Time::TargetFrameRate(), 32);
 }
 

@@ -66,7 +66,8 @@ TEST_F(PlayerProgressTest, StoredFormRoundTripsAndBadRecordsAreRefused) {
 
   for (const char* bad : {R"([1,2])", R"({"stepCount":1})", R"({"stepName":5})", "null"})
     EXPECT_FALSE(PlayerProgress::FromJson(nlohmann::json::parse(bad)).has_value()) << bad;
-  auto odd = PlayerProgress::FromJson(nlohmann::json::parse(R"({"stepName":"L001","stepCount":"x","stepDuration":1e30})"));
+  auto odd =
+      PlayerProgress::FromJson(nlohmann::json::parse(R"({"stepName":"L001","stepCount":"x","stepDuration":1e30})"));
   ASSERT_TRUE(odd.has_value());
   EXPECT_EQ(odd->stepCount, 0);
   EXPECT_EQ(odd->stepDuration, 0);

@@ -17,9 +17,9 @@
 namespace backend_test {
 namespace {
 
+using nlohmann::json;
 using TarvoGM::TavGm;
 using TarvoGM::TavGmPlayerProgress;
-using nlohmann::json;
 
 class TavGmPlayerProgressTest : public BackendTest {
  protected:
@@ -223,9 +223,12 @@ TEST_F(TavGmPlayerProgressTest, RejectedOrUnreadableAnswersKeepTheBatchForARetry
     runtime.StepFrames(3, 0.01);
     EXPECT_EQ(SentBatches(server), 1);
     runtime.Step(1.5);
-    ASSERT_TRUE(RunUntil([&] { return !TarvoCoroutine::CoroutineController::IsCoroutineRunning("gmSendProgress") &&
-                                      !TarvoCoroutine::CoroutineController::IsCoroutineRunning("gmRetrySendProgress"); },
-                         10));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+          return !TarvoCoroutine::CoroutineController::IsCoroutineRunning("gmSendProgress") &&
+                 !TarvoCoroutine::CoroutineController::IsCoroutineRunning("gmRetrySendProgress");
+        },
+        10));
     EXPECT_EQ(SentBatches(server), cases[i].retried ? 2 : 1);
     EXPECT_TRUE(Progress().Finalized().empty());
     EXPECT_FALSE(engine::Settings().HasKey(TavGmPlayerProgress::PlayerProgressKey));
@@ -269,7 +272,8 @@ TEST_F(TavGmPlayerProgressTest, MisuseIsLoggedAndChangesNothing) {
       {[] { Progress().PauseProgress(-4); }, "[TavGm] : Level can NOT be lower than 1!"},
       {[] { Progress().StopProgress(5, 1); }, "[TavGm] [StopProgress]: Player progress with key L005 does NOT exist!"},
       {[] { Progress().PauseProgress(5); }, "[TavGm] [PauseProgress]: Player progress with key L005 does NOT exist!"},
-      {[] { Progress().ResumeProgress(5); }, "[TavGm] [GetNonFinalizedProgress]: Player progress with key L005 does NOT exist!"},
+      {[] { Progress().ResumeProgress(5); },
+       "[TavGm] [GetNonFinalizedProgress]: Player progress with key L005 does NOT exist!"},
       {[] { Progress().StartProgress(2); }, "[TavGm] : Same progress with key: L002is ALREADY being tracked!"},
   };
   for (const Case& c : cases) {

@@ -68,7 +68,8 @@ TEST(RemoteValueText, ListElementsConvertLikeAGeneralConversion) {
   // Fractions round half to even; 2^32 does not fit 32 bits.
   EXPECT_EQ(ints, (std::vector<std::optional<int>>{1, 2, 2, 4, 1, none, none, none, none, -7}));
   const std::optional<bool> noBool;
-  EXPECT_EQ(bools, (std::vector<std::optional<bool>>{true, noBool, true, true, true, noBool, noBool, noBool, true, true}));
+  EXPECT_EQ(bools,
+            (std::vector<std::optional<bool>>{true, noBool, true, true, true, noBool, noBool, noBool, true, true}));
   const std::optional<std::string> noText;
   EXPECT_EQ(strings, (std::vector<std::optional<std::string>>{"1", "2", "2.5", "3.5", "True", "x", noText, noText,
                                                               "4294967296", "-7"}));

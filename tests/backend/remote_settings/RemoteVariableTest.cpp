@@ -81,9 +81,7 @@ TEST_F(RemoteVariableTest, StoredCopyFirstThenTheBackendsValue) {
 
 TEST_F(RemoteVariableTest, VariablesAndProviderMayGoInEitherOrder) {
   auto early = std::make_unique<RemoteInt>("count", 1);
-  {
-    RemoteInt brief("count", 2);
-  }  // unsubscribed: the next receipt must not reach it
+  { RemoteInt brief("count", 2); }  // unsubscribed: the next receipt must not reach it
   BackendAnswersWithSettings(R"({"count": 4})");
   EXPECT_EQ(early->Value(), 4);
   TarvoUtils::ServiceContext::Reset();  // the provider goes first

@@ -34,19 +34,32 @@ TEST_F(TavGmRemoteSettingsTest, GettersReadTheValueTextOfEachSetting) {
   for (const char* key : {"bNumber", "bText", "i"}) EXPECT_FALSE(p.GetBool(key, true)) << key;
   EXPECT_TRUE(p.GetBool("missing", true));
 
-  struct IntCase { const char* key; int expected; };
-  for (const IntCase& c : std::vector<IntCase>{{"i", 42}, {"iText", 7}, {"iFraction", 0}, {"iSwitch", 0}, {"s", 0},
-                                               {"missing", -1}})
+  struct IntCase {
+    const char* key;
+    int expected;
+  };
+  for (const IntCase& c :
+       std::vector<IntCase>{{"i", 42}, {"iText", 7}, {"iFraction", 0}, {"iSwitch", 0}, {"s", 0}, {"missing", -1}})
     EXPECT_EQ(p.GetInt(c.key, -1), c.expected) << c.key;
 
-  struct FloatCase { const char* key; float expected; };
-  for (const FloatCase& c : std::vector<FloatCase>{{"f", 2.5f}, {"fInt", 3.0f}, {"fText", 0.25f}, {"fBad", 0.0f},
-                                                   {"missing", -1.0f}})
+  struct FloatCase {
+    const char* key;
+    float expected;
+  };
+  for (const FloatCase& c :
+       std::vector<FloatCase>{{"f", 2.5f}, {"fInt", 3.0f}, {"fText", 0.25f}, {"fBad", 0.0f}, {"missing", -1.0f}})
     EXPECT_EQ(p.GetFloat(c.key, -1.0f), c.expected) << c.key;
 
-  struct TextCase { const char* key; const char* expected; };
-  for (const TextCase& c : std::vector<TextCase>{{"s", "hello"}, {"sNumber", "12"}, {"sFraction", "0.5"},
-                                                 {"sSwitch", "False"}, {"sNull", ""}, {"missing", "dflt"}})
+  struct TextCase {
+    const char* key;
+    const char* expected;
+  };
+  for (const TextCase& c : std::vector<TextCase>{{"s", "hello"},
+                                                 {"sNumber", "12"},
+                                                 {"sFraction", "0.5"},
+                                                 {"sSwitch", "False"},
+                                                 {"sNull", ""},
+                                                 {"missing", "dflt"}})
     EXPECT_EQ(p.GetString(c.key, "dflt"), c.expected) << c.key;
 
   EXPECT_TRUE(p.HasKey("sNull"));

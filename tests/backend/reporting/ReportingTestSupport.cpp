@@ -23,7 +23,8 @@ void ReportingTest::StartBackend(const std::vector<std::string>& serverArgs) {
   ASSERT_TRUE(server->IsListening()) << server->Output();
   UseTrackerUrl(TrackerUrlOf(*server));
   CreateController();
-  ASSERT_TRUE(RunUntil([] { return controller_test::TavGmControllerBase::IsInitialized() && TavGm::IsInitialized(); }, 30));
+  ASSERT_TRUE(
+      RunUntil([] { return controller_test::TavGmControllerBase::IsInitialized() && TavGm::IsInitialized(); }, 30));
   PassFirstFrame();
   ASSERT_NE(TavGm::Reporting(), nullptr);
 }

@@ -55,12 +55,8 @@ class SendTimeOutTest : public ReportingTest, public ::testing::WithParamInterfa
         TavGm::Config()->SetConversionData(R"({"media_source":"net"})");
         Reporting().UpdatePlayerAttribution();
         break;
-      case Send::PushToken:
-        Reporting().UpdatePushToken("token-1", "os-1");
-        break;
-      case Send::AbTest:
-        Reporting().UpdateAbTestAttributes(7, 2, nullptr);
-        break;
+      case Send::PushToken: Reporting().UpdatePushToken("token-1", "os-1"); break;
+      case Send::AbTest: Reporting().UpdateAbTestAttributes(7, 2, nullptr); break;
       case Send::AdvertisingId:  // answered by the platform in the first session
         TavGm::Config()->SetAdvertisingId("ad-id-1");
         engine::SignalTestHook::Raise(TavGmConfig::AdvertisingIdReceived());
@@ -71,9 +67,7 @@ class SendTimeOutTest : public ReportingTest, public ::testing::WithParamInterfa
         RunFor(3);
         runtime.SetApplicationPaused(true);
         break;
-      case Send::Payment:
-        Reporting().Payment(false, "receipt-1", true, std::nullopt, std::nullopt, nullptr);
-        break;
+      case Send::Payment: Reporting().Payment(false, "receipt-1", true, std::nullopt, std::nullopt, nullptr); break;
     }
   }
 };
@@ -108,7 +102,9 @@ TEST_P(SendTimeOutTest, GivesUpAtItsTimeOutAndRetriesAfterTenSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EverySend, SendTimeOutTest, ::testing::ValuesIn(Cases),
-                         [](const ::testing::TestParamInfo<SendCase>& each) { return std::string(each.param.endpoint); });
+                         [](const ::testing::TestParamInfo<SendCase>& each) {
+                           return std::string(each.param.endpoint);
+                         });
 
 }  // namespace
 }  // namespace reporting_test

@@ -79,7 +79,8 @@ TEST_F(ReportingTest, PaymentFormCarriesPriceAndCurrencyOnlyWhenGiven) {
   EXPECT_EQ(form["playerId"], std::to_string(TavGm::PlayerId()));
 
   done = false;
-  Reporting().Payment(false, "r-3", true, std::nullopt, std::nullopt, [&](bool, const JsonDictionary&) { done = true; });
+  Reporting().Payment(false, "r-3", true, std::nullopt, std::nullopt,
+                      [&](bool, const JsonDictionary&) { done = true; });
   ASSERT_TRUE(RunUntil([&] { return done; }, 20));
   EXPECT_EQ(LastFieldOrder("payment"), nlohmann::json({"clientApiVersion", "secretKey", "gameId", "playerId",
                                                        "isSubscription", "receipt", "userInitiated"}));
@@ -123,7 +124,8 @@ TEST_F(ReportingTest, AttributionIsRetriedUntilAcceptedAndThenSentOnlyOnce) {
   EXPECT_TRUE(logs.Contains("Conversion Data is EMPTY!"));
   EXPECT_EQ(Count("updatePlayerAppsFlyerAttributes"), 0);
 
-  config.SetConversionData(R"({"af_status":"Non-organic","media_source":"net","campaign":"c1","af_adset":"s","af_ad":"ad"})");
+  config.SetConversionData(
+      R"({"af_status":"Non-organic","media_source":"net","campaign":"c1","af_adset":"s","af_ad":"ad"})");
   Fault("fail", "updatePlayerAppsFlyerAttributes", 1);
   Reporting().UpdatePlayerAttribution();
   ASSERT_TRUE(RunUntilSent("updatePlayerAppsFlyerAttributes", 1));

@@ -71,7 +71,8 @@ TEST_F(SessionTest, ForegroundTimeGoesOutAsARecordWhoseKeyIsThenConfirmed) {
 
   ASSERT_TRUE(RunUntil([&] { return QueueSettled(); }, 30));
   EXPECT_EQ(LastForm("updateSessionDataSuccess")["keys"], records[0].first);
-  EXPECT_EQ(LastFieldOrder("updateSessionDataSuccess"), nlohmann::json({"clientApiVersion", "secretKey", "gameId", "keys"}));
+  EXPECT_EQ(LastFieldOrder("updateSessionDataSuccess"),
+            nlohmann::json({"clientApiVersion", "secretKey", "gameId", "keys"}));
   EXPECT_EQ(Stored(TavGmSessionReporting::RawImpressionDataKey), "{}");
   EXPECT_EQ(StoredDuration(), 0);
   EXPECT_TRUE(logs.Contains("UpdateSessionDataSuccess successful"));
@@ -116,7 +117,8 @@ TEST_F(SessionTest, AnIntervalInTheBackgroundCountsNothingAndRestartsNothing) {
             if (const long count = Count("updateSessionData"); count != seen) {
               EXPECT_EQ(count, seen + 1) << "one send at a time";
               seen = count;
-              for (const auto& [key, duration] : Records(LastForm("updateSessionData")["sessionData"])) total += duration;
+              for (const auto& [key, duration] : Records(LastForm("updateSessionData")["sessionData"]))
+                total += duration;
             }
           }
           return Now() >= end;
@@ -226,8 +228,9 @@ TEST_F(SessionTest, KeysAcceptedWhileAConfirmationIsInFlightStayForTheNextOne) {
   ASSERT_EQ(Stored(TavGmSessionReporting::UpdatedSessionDataKeysKey), firstKey + "," + second[0].first);
 
   Release(*server, "updateSessionDataSuccess");
-  ASSERT_TRUE(RunUntil([&] { return Stored(TavGmSessionReporting::UpdatedSessionDataKeysKey) != firstKey + "," +
-                                        second[0].first; }, 10));
+  ASSERT_TRUE(RunUntil(
+      [&] { return Stored(TavGmSessionReporting::UpdatedSessionDataKeysKey) != firstKey + "," + second[0].first; },
+      10));
   EXPECT_EQ(Stored(TavGmSessionReporting::UpdatedSessionDataKeysKey), second[0].first);
 }
 

@@ -53,12 +53,14 @@ TEST(DoWhenReady, RunsNowOrOnceAtTheFirstRaiseThatFindsItReady) {
   engine::Event<int> changed;
   bool ready = true;
   int runs = 0;
-  engine::DoWhenReady(changed, [&] { return ready; }, [&] { ++runs; });
+  engine::DoWhenReady(
+      changed, [&] { return ready; }, [&] { ++runs; });
   EXPECT_EQ(runs, 1);  // already ready: at once, nothing subscribed
   EXPECT_FALSE(changed.HasHandlers());
 
   ready = false;
-  engine::DoWhenReady(changed, [&] { return ready; }, [&] { ++runs; });
+  engine::DoWhenReady(
+      changed, [&] { return ready; }, [&] { ++runs; });
   changed.Raise(1);  // raised while still not ready: keeps waiting
   EXPECT_EQ(runs, 1);
   ready = true;

@@ -55,7 +55,7 @@ TEST_F(RoutineHostTest, ScaledWaitsFollowTimeScaleAndRealtimeWaitsDoNot) {
   runtime.Routines().Start(Steps(real, engine::WaitForSecondsRealtime(0.25f), 1));
   engine::Time::SetTimeScale(0);
   runtime.StepFrames(5, kFrame);
-  EXPECT_EQ(log.size(), 1u);  // game time stands still
+  EXPECT_EQ(log.size(), 1u);        // game time stands still
   EXPECT_EQ(real.back(), "end@3");  // 0.3 s of real time have passed at frame 3
   engine::Time::SetTimeScale(1);
   runtime.StepFrames(3, kFrame);
@@ -65,7 +65,11 @@ TEST_F(RoutineHostTest, ScaledWaitsFollowTimeScaleAndRealtimeWaitsDoNot) {
 TEST_F(RoutineHostTest, ConditionIsCheckedOncePerFrameFromTheNextFrame) {
   int checks = 0;
   bool open = false;
-  runtime.Routines().Start(Steps(log, engine::WaitUntil([&] { ++checks; return open; }), 1));
+  runtime.Routines().Start(Steps(log, engine::WaitUntil([&] {
+                                   ++checks;
+                                   return open;
+                                 }),
+                                 1));
   EXPECT_EQ(checks, 0);
   runtime.StepFrames(3, kFrame);
   EXPECT_EQ(checks, 3);

@@ -187,7 +187,8 @@ struct FirstService {
 struct SecondService {
   explicit SecondService(engine::Runtime& runtime) : runtime(runtime) { g_serviceJournal.push_back("make second"); }
   ~SecondService() {
-    g_serviceJournal.push_back(runtime.FindService<FirstService>() ? "destroy second, first alive" : "destroy second alone");
+    g_serviceJournal.push_back(runtime.FindService<FirstService>() ? "destroy second, first alive"
+                                                                   : "destroy second alone");
   }
   engine::Runtime& runtime;
 };
@@ -212,7 +213,7 @@ TEST(RuntimeServiceTest, MadeOnceDestroyedAfterTheSceneNewestFirstAndNotSharedWi
     runtime.Step(kFrame);
   }
   EXPECT_EQ(g_serviceJournal, (std::vector<std::string>{"make first", "make second", "scene gone, services alive",
-                                                          "destroy second, first alive", "destroy first"}));
+                                                        "destroy second, first alive", "destroy first"}));
   engine::Runtime next{{.clock = engine::ClockMode::Virtual}};
   EXPECT_EQ(next.FindService<FirstService>(), nullptr);
   EXPECT_EQ(next.Service<FirstService>().value, 0);

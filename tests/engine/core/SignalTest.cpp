@@ -52,7 +52,8 @@ TEST(SignalTest, DoWhenReadyOnASinkRunsOnceAndLetsGo) {
   engine::Signal<> signal;
   bool ready = false;
   int runs = 0;
-  engine::DoWhenReady(signal.Sink(), [&] { return ready; }, [&] { ++runs; });
+  engine::DoWhenReady(
+      signal.Sink(), [&] { return ready; }, [&] { ++runs; });
   signal.Raise();
   EXPECT_EQ(runs, 0);
   ready = true;

@@ -28,10 +28,15 @@ struct EncodeCase {
 TEST(HttpForm, EncodesFieldsInOrderWithPercentEscapes) {
   const std::vector<EncodeCase> cases = {
       {"empty form", {}, ""},
-      {"order kept, not sorted", {{"secretKey", "k"}, {"gameId", "7"}, {"clientApiVersion", "1.2"}},
+      {"order kept, not sorted",
+       {{"secretKey", "k"}, {"gameId", "7"}, {"clientApiVersion", "1.2"}},
        "secretKey=k&gameId=7&clientApiVersion=1.2"},
       {"space and reserved", {{"a b", "x&y=z+w%/?#"}}, "a+b=x%26y%3Dz%2Bw%25%2F%3F%23"},
-      {"utf-8 bytes", {{"lang", "Fran\xC3\xA7" "ais \xE6\x97\xA5"}}, "lang=Fran%C3%A7ais+%E6%97%A5"},
+      {"utf-8 bytes",
+       {{"lang",
+         "Fran\xC3\xA7"
+         "ais \xE6\x97\xA5"}},
+       "lang=Fran%C3%A7ais+%E6%97%A5"},
       {"unreserved untouched", {{"k", "AZaz09-._*"}}, "k=AZaz09-._*"},
       {"empty value and repeated name", {{"k", ""}, {"k", "2"}}, "k=&k=2"},
       {"json text", {{"progress", "[{\"s\":1}]"}}, "progress=%5B%7B%22s%22%3A1%7D%5D"},

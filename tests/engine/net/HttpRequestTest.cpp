@@ -22,8 +22,8 @@ using engine::net::HttpForm;
 using engine::net::HttpRequest;
 using net_test::CannedAnswer;
 using net_test::LoopbackServer;
-using net_test::Reply;
 using net_test::ReceivedRequest;
+using net_test::Reply;
 using namespace std::chrono_literals;
 
 namespace {
@@ -123,7 +123,8 @@ TEST_F(HttpRequestTest, PlainHttpToAnotherMachineIsRefusedBeforeAByteIsSent) {
   const std::string address = NonLoopbackAddress();
   if (address.empty()) GTEST_SKIP() << "this machine has no non-loopback IPv4 address";
   TestPort listener(TestPort::Mode::ListenEverywhere);
-  auto request = Send("http://" + address + ":" + std::to_string(listener.Port()) + "/tracker/initialize", CommonForm());
+  auto request =
+      Send("http://" + address + ":" + std::to_string(listener.Port()) + "/tracker/initialize", CommonForm());
   ASSERT_TRUE(Pump(*request));
   EXPECT_FALSE(request->IsTransportOk());
   EXPECT_NE(request->Error().find("plain http goes only to this machine"), std::string::npos) << request->Error();
@@ -270,9 +271,8 @@ TEST_F(HttpRequestTest, RefusedConnectionIsATransportError) {
 }
 
 TEST_F(HttpRequestTest, AnswerOverTheSizeCapFailsWithAClearError) {
-  LoopbackServer server([](const ReceivedRequest& seen) {
-    return Reply(200, std::string(std::stoul(seen.path.substr(1)), 'a'));
-  });
+  LoopbackServer server(
+      [](const ReceivedRequest& seen) { return Reply(200, std::string(std::stoul(seen.path.substr(1)), 'a')); });
   struct Case {
     std::size_t cap;  // 0 = the default cap
     std::size_t bodyBytes;

@@ -33,13 +33,19 @@ struct ContactRecorder : engine::Component,
   std::vector<std::string> otherTags;  // in the order the events came
   engine::Collision lastEnter;
 
-  void OnTriggerEnter(engine::Collider& other) override { ++triggerEnters, otherTags.push_back(other.GetGameObject().Tag()); }
+  void OnTriggerEnter(engine::Collider& other) override {
+    ++triggerEnters, otherTags.push_back(other.GetGameObject().Tag());
+  }
   void OnTriggerStay(engine::Collider&) override { ++triggerStays; }
-  void OnTriggerExit(engine::Collider& other) override { ++triggerExits, otherTags.push_back(other.GetGameObject().Tag()); }
+  void OnTriggerExit(engine::Collider& other) override {
+    ++triggerExits, otherTags.push_back(other.GetGameObject().Tag());
+  }
   void OnCollisionEnter(const engine::Collision& c) override {
     ++collisionEnters, lastEnter = c, otherTags.push_back(c.GetGameObject().Tag());
   }
-  void OnCollisionExit(const engine::Collision& c) override { ++collisionExits, otherTags.push_back(c.GetGameObject().Tag()); }
+  void OnCollisionExit(const engine::Collision& c) override {
+    ++collisionExits, otherTags.push_back(c.GetGameObject().Tag());
+  }
 };
 
 inline constexpr float Step = 0.02f;  // the Runtime's default fixed step
@@ -60,12 +66,16 @@ struct PhysicsFixture : ::testing::Test {
   }
   // A static floor whose top is at y = 0.
   engine::GameObject* Floor() {
-    return Spawn({{"name", "Floor"}, {"tag", "Floor"}, {"position", {0, -0.5, 0}},
+    return Spawn({{"name", "Floor"},
+                  {"tag", "Floor"},
+                  {"position", {0, -0.5, 0}},
                   {"components", {{{"type", "Collider"}, {"shape", "Box"}, {"size", {20, 1, 20}}}}}});
   }
   engine::GameObject* DynamicBox(glm::vec3 at, const std::string& name = "Box") {
-    return Spawn({{"name", name}, {"position", {at.x, at.y, at.z}},
-                  {"components", {{{"type", "Rigidbody"}}, {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}}}}});
+    return Spawn(
+        {{"name", name},
+         {"position", {at.x, at.y, at.z}},
+         {"components", {{{"type", "Rigidbody"}}, {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}}}}});
   }
   void Run(float seconds) { runtime.StepFrames(static_cast<int>(seconds / Step + 0.5f), Step); }
   engine::PhysicsWorld& World() { return runtime.Service<engine::PhysicsWorld>(); }

@@ -58,7 +58,8 @@ TEST_F(PhysicsRoomTest, DebugDrawingOutlinesCollidersAndMarksContactsOnlyWhileOn
   Run(0.02f);
   const auto& lines = World().DebugLines();
   const auto count = [&lines](glm::vec3 color) {
-    return std::count_if(lines.begin(), lines.end(), [color](const engine::PhysicsDebugLine& l) { return glm::distance(l.color, color) < 0.05f; });
+    return std::count_if(lines.begin(), lines.end(),
+                         [color](const engine::PhysicsDebugLine& l) { return glm::distance(l.color, color) < 0.05f; });
   };
   EXPECT_GE(count({0.2f, 1.0f, 0.2f}) + count({0.55f, 0.55f, 0.55f}), 48 * 12) << "twelve edges a box, awake or asleep";
   EXPECT_GT(count({1.0f, 0.15f, 0.15f}), 0) << "contact points";
@@ -88,14 +89,23 @@ TEST_F(PhysicsRoomTest, ATapOnABoxPicksIt) {
 
 TEST_F(PhysicsFixture, SceneSettingsSetGravityIgnoredLayersAndDebugDrawing) {
   Spawn({{"name", "Settings"},
-         {"components", {{{"type", "PhysicsSettings"}, {"gravity", {0, -2, 0}}, {"ignoreLayerCollisions", {{3, 4}}}, {"debugDraw", true}}}}});
+         {"components",
+          {{{"type", "PhysicsSettings"},
+            {"gravity", {0, -2, 0}},
+            {"ignoreLayerCollisions", {{3, 4}}},
+            {"debugDraw", true}}}}});
   EXPECT_EQ(World().Gravity(), glm::vec3(0, -2, 0));
   EXPECT_TRUE(World().GetIgnoreLayerCollision(4, 3));
   EXPECT_FALSE(World().GetIgnoreLayerCollision(3, 3));
   EXPECT_TRUE(World().IsDebugDrawEnabled());
   std::string error;
-  EXPECT_EQ(engine::Assets::Instantiate(engine::Template{"Scenes/Bad.json", {{"name", "Bad"},
-            {"components", {{{"type", "PhysicsSettings"}, {"ignoreLayerCollisions", {{3, 40}}}}}}}}, nullptr, &error), nullptr);
+  EXPECT_EQ(
+      engine::Assets::Instantiate(
+          engine::Template{
+              "Scenes/Bad.json",
+              {{"name", "Bad"}, {"components", {{{"type", "PhysicsSettings"}, {"ignoreLayerCollisions", {{3, 40}}}}}}}},
+          nullptr, &error),
+      nullptr);
   EXPECT_NE(error.find("Scenes/Bad.json: /components/0/ignoreLayerCollisions"), std::string::npos) << error;
 }
 
@@ -110,7 +120,8 @@ std::vector<glm::vec3> RunTheRoom(engine::RuntimeOptions options) {
   EXPECT_TRUE(engine::Assets::LoadScene("Scenes/PhysicsRoom", &error)) << error;
   runtime.StepFrames(150, 1.0 / 60.0);
   std::vector<glm::vec3> poses;
-  for (engine::Rigidbody* body : runtime.FindObjectsOfType<engine::Rigidbody>()) poses.push_back(body->GetTransform().Position());
+  for (engine::Rigidbody* body : runtime.FindObjectsOfType<engine::Rigidbody>())
+    poses.push_back(body->GetTransform().Position());
   return poses;
 }
 

@@ -15,17 +15,25 @@ struct QueryTest : PhysicsFixture {
   QueryTest() {
     engine::Screen::SetSize(540, 960);
     engine::Screen::SetResolution(540, 960);
-    camera = &Spawn({{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 1, -8}}, {"components", {{{"type", "Camera"}}}}})
+    camera = &Spawn({{"name", "Camera"},
+                     {"tag", "MainCamera"},
+                     {"position", {0, 1, -8}},
+                     {"components", {{{"type", "Camera"}}}}})
                   ->GetComponent<engine::Camera>()[0];
     left = Box("Left", {-1.5, 1, 0});
     right = Box("Right", {1.5, 1, 0});
     behind = Box("Behind", {-1.5, 1, 4});
   }
   engine::GameObject* Box(const std::string& name, glm::vec3 at) {
-    return Spawn({{"name", name}, {"position", {at.x, at.y, at.z}},
-                  {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}}, {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}}}}});
+    return Spawn({{"name", name},
+                  {"position", {at.x, at.y, at.z}},
+                  {"components",
+                   {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                    {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}}}}});
   }
-  engine::Ray RayThrough(glm::vec3 world) const { return camera->ScreenPointToRay(glm::vec2(camera->WorldToScreenPoint(world))); }
+  engine::Ray RayThrough(glm::vec3 world) const {
+    return camera->ScreenPointToRay(glm::vec2(camera->WorldToScreenPoint(world)));
+  }
 
   engine::Camera* camera = nullptr;
   engine::GameObject *left = nullptr, *right = nullptr, *behind = nullptr;
@@ -58,11 +66,13 @@ TEST_F(QueryTest, AllHitsComeNearestFirstAndTheFilterDropsLayersTriggersAndDista
   ASSERT_TRUE(hit.has_value());
   EXPECT_EQ(&hit->GetGameObject(), behind);
   EXPECT_FALSE(World().Raycast(ray, {.layerMask = engine::LayerBit(3)}).has_value());
-  EXPECT_FALSE(World().Raycast(ray, {.maxDistance = 8, .layerMask = engine::AllLayers & ~engine::LayerBit(8)}).has_value());
+  EXPECT_FALSE(
+      World().Raycast(ray, {.maxDistance = 8, .layerMask = engine::AllLayers & ~engine::LayerBit(8)}).has_value());
 
   behind->GetComponent<engine::Collider>()->SetIsTrigger(true);
   EXPECT_TRUE(World().Raycast(ray, {.layerMask = engine::AllLayers & ~engine::LayerBit(8)}).has_value());
-  EXPECT_FALSE(World().Raycast(ray, {.layerMask = engine::AllLayers & ~engine::LayerBit(8), .hitTriggers = false}).has_value());
+  EXPECT_FALSE(
+      World().Raycast(ray, {.layerMask = engine::AllLayers & ~engine::LayerBit(8), .hitTriggers = false}).has_value());
 }
 
 TEST_F(QueryTest, QueriesSeeObjectsThatTweensOrCodeMoved) {

@@ -25,14 +25,23 @@ TEST_F(PhysicsFixture, FallingBodiesRestOnTheFloorAtTheHeightTheirColliderGives)
       {"capsule", {{"type", "Collider"}, {"shape", "Capsule"}, {"radius", 0.25}, {"height", 1.2}}, 1, 0.6f},
       {"cylinder", {{"type", "Collider"}, {"shape", "Cylinder"}, {"radius", 0.3}, {"height", 0.8}}, 1, 0.4f},
       {"scaled box", {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}}, 0.5f, 0.25f},
-      {"box off centre", {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}, {"center", {0, 0.5, 0}}}, 1, 0.0f},
-      {"hull", {{"type", "Collider"}, {"shape", "ConvexHull"},
-                {"points", {{-0.5, -0.3, -0.5}, {0.5, -0.3, -0.5}, {-0.5, -0.3, 0.5}, {0.5, -0.3, 0.5}, {0, 0.4, 0}}}}, 1, 0.3f},
+      {"box off centre",
+       {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}, {"center", {0, 0.5, 0}}},
+       1,
+       0.0f},
+      {"hull",
+       {{"type", "Collider"},
+        {"shape", "ConvexHull"},
+        {"points", {{-0.5, -0.3, -0.5}, {0.5, -0.3, -0.5}, {-0.5, -0.3, 0.5}, {0.5, -0.3, 0.5}, {0, 0.4, 0}}}},
+       1,
+       0.3f},
   };
   Floor();
   std::vector<engine::GameObject*> bodies;
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    bodies.push_back(Spawn({{"name", cases[i].name}, {"position", {3.0 * static_cast<double>(i) - 9, 2, 0}}, {"scale", cases[i].scale},
+    bodies.push_back(Spawn({{"name", cases[i].name},
+                            {"position", {3.0 * static_cast<double>(i) - 9, 2, 0}},
+                            {"scale", cases[i].scale},
                             {"components", {{{"type", "Rigidbody"}}, cases[i].collider}}}));
   Run(4);
   for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -47,9 +56,11 @@ TEST_F(PhysicsFixture, FallingBodiesRestOnTheFloorAtTheHeightTheirColliderGives)
 TEST_F(PhysicsFixture, AKinematicBodyMovedByATweenPushesADynamicOne) {
   Floor();
   engine::GameObject* box = DynamicBox({0, 0.5f, 0});
-  engine::GameObject* pusher = Spawn({{"name", "Pusher"}, {"position", {-2, 0.5, 0}},
-                                      {"components", {{{"type", "Rigidbody"}, {"isKinematic", true}},
-                                                      {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}}}}});
+  engine::GameObject* pusher = Spawn({{"name", "Pusher"},
+                                      {"position", {-2, 0.5, 0}},
+                                      {"components",
+                                       {{{"type", "Rigidbody"}, {"isKinematic", true}},
+                                        {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}}}}});
   Run(0.5f);
   engine::tweens::MoveX(pusher->GetTransform(), 1.5f, 1.0f);
   Run(2);
@@ -81,8 +92,9 @@ TEST_F(PhysicsFixture, TogglingKinematicMidFlightHoldsTheBodyAndReleasesItAgain)
 
 TEST_F(PhysicsFixture, ImpulsesAndVelocitiesMoveADynamicBody) {
   engine::GameObject* box = Spawn({{"name", "Box"},
-                                   {"components", {{{"type", "Rigidbody"}, {"mass", 2}, {"useGravity", false}},
-                                                   {{"type", "Collider"}, {"shape", "Sphere"}, {"radius", 0.5}}}}});
+                                   {"components",
+                                    {{{"type", "Rigidbody"}, {"mass", 2}, {"useGravity", false}},
+                                     {{"type", "Collider"}, {"shape", "Sphere"}, {"radius", 0.5}}}}});
   auto* body = box->GetComponent<engine::Rigidbody>();
   body->AddForce({0, 4, 0}, engine::ForceMode::Impulse);
   EXPECT_NEAR(body->Velocity().y, 2.0f, 1e-4f) << "impulse over mass";
@@ -99,9 +111,11 @@ TEST_F(PhysicsFixture, ImpulsesAndVelocitiesMoveADynamicBody) {
 
 TEST_F(PhysicsFixture, ABodyTurnsAboutTheCentreOfItsColliderNotItsOrigin) {
   // A box whose origin is its bottom face, spun half a turn about the forward axis in space.
-  engine::GameObject* box = Spawn({{"name", "Box"},
-                                   {"components", {{{"type", "Rigidbody"}, {"useGravity", false}, {"angularDrag", 0}},
-                                                   {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}, {"center", {0, 0.5, 0}}}}}});
+  engine::GameObject* box =
+      Spawn({{"name", "Box"},
+             {"components",
+              {{{"type", "Rigidbody"}, {"useGravity", false}, {"angularDrag", 0}},
+               {{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 1, 1}}, {"center", {0, 0.5, 0}}}}}});
   box->GetComponent<engine::Rigidbody>()->SetAngularVelocity({0, 0, glm::pi<float>()});
   Run(1);
   const glm::vec3 simulated = box->GetComponent<engine::Rigidbody>()->Position();
@@ -140,10 +154,8 @@ TEST_F(PhysicsFixture, InterpolationMovesADynamicBodyEveryFrameBetweenFixedSteps
       EXPECT_GE(y, box->GetComponent<engine::Rigidbody>()->Position().y) << "never ahead of the simulation";
       last = y;
     }
-    if (mode == engine::RigidbodyInterpolation::Interpolate)
-      EXPECT_EQ(still, 0);
-    else
-      EXPECT_GE(still, 25);
+    if (mode == engine::RigidbodyInterpolation::Interpolate) EXPECT_EQ(still, 0);
+    else EXPECT_GE(still, 25);
     runtime.DestroyImmediate(*box);
   }
 }

@@ -12,15 +12,20 @@ using physics_testing::PhysicsFixture;
 struct TriggerTest : PhysicsFixture {
   // A trigger gate at the origin, like the run's end trigger.
   engine::GameObject* Gate() {
-    return Spawn({{"name", "Gate"}, {"tag", "RunnerEnd"},
-                  {"components", {{{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 2, 1}}, {"isTrigger", true}},
-                                  {{"type", "ContactRecorder"}}}}});
+    return Spawn({{"name", "Gate"},
+                  {"tag", "RunnerEnd"},
+                  {"components",
+                   {{{"type", "Collider"}, {"shape", "Box"}, {"size", {1, 2, 1}}, {"isTrigger", true}},
+                    {{"type", "ContactRecorder"}}}}});
   }
   engine::GameObject* Runner(bool kinematic) {
-    return Spawn({{"name", "Runner"}, {"tag", "Player"}, {"position", {-4, 0, 0}},
-                  {"components", {{{"type", "Rigidbody"}, {"isKinematic", kinematic}, {"useGravity", false}},
-                                  {{"type", "Collider"}, {"shape", "Capsule"}, {"radius", 0.3}, {"height", 1.6}},
-                                  {{"type", "ContactRecorder"}}}}});
+    return Spawn({{"name", "Runner"},
+                  {"tag", "Player"},
+                  {"position", {-4, 0, 0}},
+                  {"components",
+                   {{{"type", "Rigidbody"}, {"isKinematic", kinematic}, {"useGravity", false}},
+                    {{"type", "Collider"}, {"shape", "Capsule"}, {"radius", 0.3}, {"height", 1.6}},
+                    {{"type", "ContactRecorder"}}}}});
   }
 };
 
@@ -29,10 +34,8 @@ TEST_F(TriggerTest, ABodyPassingThroughReportsEnterOnceAndExitOnceWithTheOthersT
     SCOPED_TRACE(kinematic ? "kinematic runner moved by a tween" : "dynamic runner with a velocity");
     engine::GameObject* gate = Gate();
     engine::GameObject* runner = Runner(kinematic);
-    if (kinematic)
-      engine::tweens::MoveX(runner->GetTransform(), 4, 2);
-    else
-      runner->GetComponent<engine::Rigidbody>()->SetVelocity({4, 0, 0});
+    if (kinematic) engine::tweens::MoveX(runner->GetTransform(), 4, 2);
+    else runner->GetComponent<engine::Rigidbody>()->SetVelocity({4, 0, 0});
     Run(2.5f);
     ASSERT_GT(runner->GetTransform().Position().x, 3.5f);
     const auto* seenByGate = gate->GetComponent<ContactRecorder>();
@@ -51,7 +54,8 @@ TEST_F(TriggerTest, ABodyPassingThroughReportsEnterOnceAndExitOnceWithTheOthersT
 
 TEST_F(TriggerTest, AStaticColliderInATriggerReportsNothing) {
   Gate();
-  engine::GameObject* post = Spawn({{"name", "Post"}, {"components", {{{"type", "Collider"}, {"shape", "Sphere"}, {"radius", 0.2}}}}});
+  engine::GameObject* post =
+      Spawn({{"name", "Post"}, {"components", {{{"type", "Collider"}, {"shape", "Sphere"}, {"radius", 0.2}}}}});
   Run(0.5f);
   EXPECT_EQ(post->GetComponent<engine::Collider>()->IsInWorld(), true);
   EXPECT_EQ(runtime.FindObject("Gate")->GetComponent<ContactRecorder>()->triggerEnters, 0);
@@ -67,7 +71,9 @@ TEST_F(TriggerTest, HandlersMayDestroyOrDisableWhatTheyTouch) {
       GetGameObject().GetRuntime().Destroy(GetGameObject());
     }
   };
-  engine::GameObject* coin = Spawn({{"name", "Coin"}, {"components", {{{"type", "Collider"}, {"shape", "Sphere"}, {"radius", 0.5}, {"isTrigger", true}}}}});
+  engine::GameObject* coin =
+      Spawn({{"name", "Coin"},
+             {"components", {{{"type", "Collider"}, {"shape", "Sphere"}, {"radius", 0.5}, {"isTrigger", true}}}}});
   auto& pickUp = coin->AddComponent<PickUp>();
   engine::GameObject* runner = Runner(true);
   engine::tweens::MoveX(runner->GetTransform(), 4, 1);

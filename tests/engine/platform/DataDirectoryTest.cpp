@@ -18,13 +18,15 @@ class ScopedEnv {
  public:
   ~ScopedEnv() {
     for (auto& [name, value] : _saved) {
-      if (value) setenv(name.c_str(), value->c_str(), 1); else unsetenv(name.c_str());
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
     }
   }
   void Set(const std::string& name, const char* value) {
     const char* old = std::getenv(name.c_str());
     _saved.emplace_back(name, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
-    if (value != nullptr) setenv(name.c_str(), value, 1); else unsetenv(name.c_str());
+    if (value != nullptr) setenv(name.c_str(), value, 1);
+    else unsetenv(name.c_str());
   }
 
  private:

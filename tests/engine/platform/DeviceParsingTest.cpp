@@ -7,18 +7,30 @@ namespace {
 
 TEST(LanguageName, LocalesMapToTheEnglishNameOfTheirLanguage) {
   const std::pair<const char*, const char*> cases[] = {
-      {"en_US.UTF-8", "English"},        {"de_DE", "German"},
-      {"pt_BR.utf8", "Portuguese"},      {"FR_fr", "French"},
-      {"tr_TR.UTF-8@turkish", "Turkish"}, {"ja", "Japanese"},
-      {"zh_CN.UTF-8", "ChineseSimplified"}, {"zh_SG", "ChineseSimplified"},
-      {"zh_TW.UTF-8", "ChineseTraditional"}, {"zh_HK.Big5HKSCS", "ChineseTraditional"},
-      {"zh-Hant", "ChineseTraditional"}, {"zh", "Chinese"},
-      {"sr_RS@latin", "SerboCroatian"},  {"hr_HR", "SerboCroatian"},
-      {"nb_NO.UTF-8", "Norwegian"},      {"nn_NO", "Norwegian"},
-      {"iw_IL", "Hebrew"},               {"he_IL", "Hebrew"},
-      {"C", "Unknown"},                  {"C.UTF-8", "Unknown"},
-      {"POSIX", "Unknown"},              {"", "Unknown"},
-      {"tlh_KLINGON", "Unknown"},        {"eng", "Unknown"},
+      {"en_US.UTF-8", "English"},
+      {"de_DE", "German"},
+      {"pt_BR.utf8", "Portuguese"},
+      {"FR_fr", "French"},
+      {"tr_TR.UTF-8@turkish", "Turkish"},
+      {"ja", "Japanese"},
+      {"zh_CN.UTF-8", "ChineseSimplified"},
+      {"zh_SG", "ChineseSimplified"},
+      {"zh_TW.UTF-8", "ChineseTraditional"},
+      {"zh_HK.Big5HKSCS", "ChineseTraditional"},
+      {"zh-Hant", "ChineseTraditional"},
+      {"zh", "Chinese"},
+      {"sr_RS@latin", "SerboCroatian"},
+      {"hr_HR", "SerboCroatian"},
+      {"nb_NO.UTF-8", "Norwegian"},
+      {"nn_NO", "Norwegian"},
+      {"iw_IL", "Hebrew"},
+      {"he_IL", "Hebrew"},
+      {"C", "Unknown"},
+      {"C.UTF-8", "Unknown"},
+      {"POSIX", "Unknown"},
+      {"", "Unknown"},
+      {"tlh_KLINGON", "Unknown"},
+      {"eng", "Unknown"},
   };
   for (const auto& [locale, name] : cases) EXPECT_EQ(LanguageNameForLocale(locale), name) << locale;
 }
@@ -31,7 +43,8 @@ TEST(LanguageName, LcAllThenLcMessagesThenLangDecide) {
 }
 
 // Texts as the kernel writes them: tab-separated IPv4 with a header, space-separated IPv6 without.
-constexpr const char* Ipv4Header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+constexpr const char* Ipv4Header =
+    "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
 constexpr const char* Ipv4Default =
     "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n"
     "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n";
@@ -57,10 +70,16 @@ TEST(RoutedInterfaces, OnlyUpRoutesOnRealInterfacesCount) {
       {"nothing but the header", Ipv4Header, "", {}},
       {"empty files", "", "", {}},
       {"loopback only", std::string(Ipv4Header) + "lo\t0000007F\t00000000\t0001\t0\t0\t0\t000000FF\t0\t0\t0\n", "", {}},
-      {"route not up", std::string(Ipv4Header) + "eth1\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", "", {}},
+      {"route not up",
+       std::string(Ipv4Header) + "eth1\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n",
+       "",
+       {}},
       {"IPv6 automatic routes only", Ipv4Header, Ipv6OnlyAutomatic, {}},
       {"IPv6-only network", Ipv4Header, Ipv6Global, {"wlan0"}},
-      {"both, listed once each", std::string(Ipv4Header) + Ipv4Default, std::string(Ipv6Global) + Ipv6OnlyAutomatic, {"eth0", "wlan0"}},
+      {"both, listed once each",
+       std::string(Ipv4Header) + Ipv4Default,
+       std::string(Ipv6Global) + Ipv6OnlyAutomatic,
+       {"eth0", "wlan0"}},
       {"truncated line", std::string(Ipv4Header) + "eth0\t00000000\n", "2001 40\n", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(RoutedInterfaces(c.ipv4, c.ipv6), c.expected) << c.name;
@@ -98,20 +117,13 @@ TEST(DeviceId, ShapeIsSixteenLowercaseHexDigits) {
 
 TEST(OpenableUrl, OnlyWebAndStoreSchemesPass) {
   const std::pair<const char*, bool> cases[] = {
-      {"http://example.com", true},
-      {"https://example.com/path?q=1#x", true},
-      {"HTTPS://EXAMPLE.COM", true},
-      {"market://details?id=com.boxwind.game", true},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"ftp://example.com", false},
-      {"intent://x", false},
-      {"http:/example.com", false},
-      {"https://", false},
-      {"example.com", false},
-      {"", false},
-      {"-h http://example.com", false},
-      {"http://example.com/\nsecond line", false},
+      {"http://example.com", true},     {"https://example.com/path?q=1#x", true},
+      {"HTTPS://EXAMPLE.COM", true},    {"market://details?id=com.boxwind.game", true},
+      {"file:///etc/passwd", false},    {"javascript:alert(1)", false},
+      {"ftp://example.com", false},     {"intent://x", false},
+      {"http:/example.com", false},     {"https://", false},
+      {"example.com", false},           {"", false},
+      {"-h http://example.com", false}, {"http://example.com/\nsecond line", false},
       {" https://example.com", false},
   };
   for (const auto& [url, ok] : cases) EXPECT_EQ(IsOpenableUrl(url), ok) << url;

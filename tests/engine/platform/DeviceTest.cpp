@@ -28,8 +28,8 @@ class RecordingOpener {
   RecordingOpener() {
     _script = _dir / "opener.sh";
     const std::string prefix = (_dir / "opened.").string();
-    std::ofstream(_script) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << prefix << "'$$.tmp && mv '" << prefix
-                           << "'$$.tmp '" << prefix << "'$$\n";
+    std::ofstream(_script) << "#!/bin/sh\nprintf '%s\\n%s\\n' \"$#\" \"$1\" > '" << prefix << "'$$.tmp && mv '"
+                           << prefix << "'$$.tmp '" << prefix << "'$$\n";
     fs::permissions(_script, fs::perms::owner_all);
     Device::SetUrlOpener(_script.string());
   }
@@ -133,7 +133,8 @@ TEST(DeviceInfo, SystemLanguageFollowsTheEnvironment) {
   EXPECT_EQ(Device::SystemLanguage(), "German");
   setenv("LC_ALL", "C", 1);
   EXPECT_EQ(Device::SystemLanguage(), "Unknown");
-  if (saved != nullptr) setenv("LC_ALL", keep.c_str(), 1); else unsetenv("LC_ALL");
+  if (saved != nullptr) setenv("LC_ALL", keep.c_str(), 1);
+  else unsetenv("LC_ALL");
 }
 
 }  // namespace

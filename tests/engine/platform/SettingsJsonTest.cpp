@@ -30,7 +30,8 @@ TEST(SettingsJson, TextThatIsNotUtf8StillPrints) {
 }
 
 TEST(SettingsJson, FloatsReadBackAsTheSameFloat) {
-  for (float f : {0.1f, 1.0f / 3.0f, 16777217.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
+  for (float f :
+       {0.1f, 1.0f / 3.0f, 16777217.0f, std::numeric_limits<float>::max(), std::numeric_limits<float>::denorm_min()}) {
     const auto json = ToJson({{"f", SettingValue{f}}});
     EXPECT_EQ(static_cast<float>(json["f"].get<double>()), f);
   }

@@ -22,34 +22,47 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using testing_support::LogCapture;
 using test::TempDir;
+using testing_support::LogCapture;
 
 // Floats compare by bit pattern: -0.0 and NaN payloads must survive too.
 bool SameValue(const SettingValue& a, const SettingValue& b) {
   if (a.index() != b.index()) return false;
-  if (const float* f = std::get_if<float>(&a)) return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  if (const float* f = std::get_if<float>(&a))
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
   return a == b;
 }
 
 void Put(SettingsStore& store, const std::string& key, const SettingValue& value) {
-  std::visit([&](const auto& v) {
-    using T = std::decay_t<decltype(v)>;
-    if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt(key, v);
-    if constexpr (std::is_same_v<T, std::int64_t>) store.SetLong(key, v);
-    if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
-    if constexpr (std::is_same_v<T, bool>) store.SetBool(key, v);
-    if constexpr (std::is_same_v<T, std::string>) store.SetString(key, v);
-  }, value);
+  std::visit(
+      [&](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::int32_t>) store.SetInt(key, v);
+        if constexpr (std::is_same_v<T, std::int64_t>) store.SetLong(key, v);
+        if constexpr (std::is_same_v<T, float>) store.SetFloat(key, v);
+        if constexpr (std::is_same_v<T, bool>) store.SetBool(key, v);
+        if constexpr (std::is_same_v<T, std::string>) store.SetString(key, v);
+      },
+      value);
 }
 
 std::optional<SettingValue> Read(const SettingsStore& store, const std::string& key) {
   switch (store.KindOf(key).value_or(SettingKind::Int)) {
-    case SettingKind::Int: if (auto v = store.TryGetInt(key)) return SettingValue{*v}; break;
-    case SettingKind::Long: if (auto v = store.TryGetLong(key)) return SettingValue{*v}; break;
-    case SettingKind::Float: if (auto v = store.TryGetFloat(key)) return SettingValue{*v}; break;
-    case SettingKind::Bool: if (auto v = store.TryGetBool(key)) return SettingValue{*v}; break;
-    case SettingKind::String: if (auto v = store.TryGetString(key)) return SettingValue{*v}; break;
+    case SettingKind::Int:
+      if (auto v = store.TryGetInt(key)) return SettingValue{*v};
+      break;
+    case SettingKind::Long:
+      if (auto v = store.TryGetLong(key)) return SettingValue{*v};
+      break;
+    case SettingKind::Float:
+      if (auto v = store.TryGetFloat(key)) return SettingValue{*v};
+      break;
+    case SettingKind::Bool:
+      if (auto v = store.TryGetBool(key)) return SettingValue{*v};
+      break;
+    case SettingKind::String:
+      if (auto v = store.TryGetString(key)) return SettingValue{*v};
+      break;
   }
   return std::nullopt;
 }
@@ -284,7 +297,9 @@ TEST_F(SettingsStoreTest, AnUnusableFileIsMovedAsideAndAFreshStoreWorks) {
        },
        [](const fs::path& aside) { EXPECT_EQ(ReadAll(aside / "inside.txt"), "keep me"); }},
       {"another program's database",
-       [](const fs::path& p) { RawSql(p, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);"); },
+       [](const fs::path& p) {
+         RawSql(p, "CREATE TABLE scores (name TEXT, points INTEGER); INSERT INTO scores VALUES ('a', 1);");
+       },
        [](const fs::path& aside) { EXPECT_EQ(CountRows(aside, "scores"), 1); }},
       {"a settings version with another layout",
        [](const fs::path& p) { RawSql(p, "CREATE TABLE settings (k TEXT); PRAGMA user_version = 1;"); },
@@ -329,12 +344,17 @@ TEST_F(SettingsStoreTest, ADatabaseTheGameMayNotUseIsLeftAsItIsAndRefused) {
   const std::vector<Case> cases = {
       {"a newer build's save",
        [](const fs::path& p) {
-         RawSql(p, "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "
-                   "WITHOUT ROWID; INSERT INTO settings VALUES ('PlayerLevel', 0, 9); PRAGMA user_version = 2;");
+         RawSql(p,
+                "CREATE TABLE settings (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value NOT NULL) "
+                "WITHOUT ROWID; INSERT INTO settings VALUES ('PlayerLevel', 0, 9); PRAGMA user_version = 2;");
        }},
       {"a save the player may not read",
        [](const fs::path& p) {
-         { auto store = SettingsStore::Open(p); store->SetInt("PlayerLevel", 9); store->Save(); }
+         {
+           auto store = SettingsStore::Open(p);
+           store->SetInt("PlayerLevel", 9);
+           store->Save();
+         }
          fs::permissions(p, fs::perms::none);
        }},
   };
@@ -417,10 +437,11 @@ TEST_F(SettingsStoreTest, AnUnreadableRowIsSkippedLoggedAndLeftOnDisk) {
     store->SetInt("good", 5);
     ASSERT_TRUE(store->Save());
   }
-  RawSql(File(), "INSERT INTO settings VALUES ('text.as.int', 0, 'abc');"
-                 "INSERT INTO settings VALUES ('too.big.int', 0, 1099511627776);"
-                 "INSERT INTO settings VALUES ('bool.two', 3, 2);"
-                 "INSERT INTO settings VALUES ('future.kind', 9, 1);");
+  RawSql(File(),
+         "INSERT INTO settings VALUES ('text.as.int', 0, 'abc');"
+         "INSERT INTO settings VALUES ('too.big.int', 0, 1099511627776);"
+         "INSERT INTO settings VALUES ('bool.two', 3, 2);"
+         "INSERT INTO settings VALUES ('future.kind', 9, 1);");
   auto store = Open();
   EXPECT_FALSE(store->MovedAsidePath().has_value());
   EXPECT_EQ(store->GetInt("good"), 5);

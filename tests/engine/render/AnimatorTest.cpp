@@ -102,7 +102,8 @@ TEST(AnimationClipJson, MalformedClipsNameTheFieldAtFault) {
       {R"({"tracks": []})", "clip/name"},
       {R"({"name": "A", "tracks": [{"property": "colour", "keys": [[0, 1, 1, 1]]}]})", "clip/tracks/0/property"},
       {R"({"name": "A", "tracks": [{"property": "scale", "keys": [[0, 1, 1]]}]})", "clip/tracks/0/keys/0"},
-      {R"({"name": "A", "tracks": [{"property": "scale", "keys": [[1, 1, 1, 1], [0.5, 1, 1, 1]]}]})", "clip/tracks/0/keys/1"},
+      {R"({"name": "A", "tracks": [{"property": "scale", "keys": [[1, 1, 1, 1], [0.5, 1, 1, 1]]}]})",
+       "clip/tracks/0/keys/1"},
       {R"({"name": "A", "speed": 2})", "clip/speed"},
   };
   for (const auto& c : cases) {
@@ -119,8 +120,10 @@ TEST(AnimatorAsset, ControllerFileAndDefaultClipLoadFromTheScene) {
   std::filesystem::create_directories(root / "Animations");
   std::ofstream(root / "Animations/Spin.json")
       << R"({"defaultClip": "Spin", "clips": [{"name": "Spin", "loop": true, "tracks": [{"property": "rotation", "keys": [[0, 0, 0, 0], [1, 0, 360, 0]]}]}]})";
-  std::ofstream(root / "Spinner.json") << R"({"name": "Spinner", "components": [{"type": "Animator", "controller": "Animations/Spin"}]})";
-  std::ofstream(root / "Broken.json") << R"({"name": "Broken", "components": [{"type": "Animator", "controller": "Animations/Missing"}]})";
+  std::ofstream(root / "Spinner.json")
+      << R"({"name": "Spinner", "components": [{"type": "Animator", "controller": "Animations/Spin"}]})";
+  std::ofstream(root / "Broken.json")
+      << R"({"name": "Broken", "components": [{"type": "Animator", "controller": "Animations/Missing"}]})";
   engine::Assets::SetRoot(root.string());
   engine::Assets::ClearCache();
   std::string error;

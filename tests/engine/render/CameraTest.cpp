@@ -23,7 +23,8 @@ TEST_F(CameraTest, RayThroughScreenCentreFollowsTheCameraForward) {
   const engine::Ray ray = camera.ScreenPointToRay(glm::vec2(200, 400));
   ExpectNear(ray.direction, camera.GetTransform().Forward());
   // The ray starts on the near plane.
-  EXPECT_NEAR(glm::dot(ray.origin - camera.GetTransform().Position(), camera.GetTransform().Forward()), camera.NearClipPlane(), 1e-3f);
+  EXPECT_NEAR(glm::dot(ray.origin - camera.GetTransform().Position(), camera.GetTransform().Forward()),
+              camera.NearClipPlane(), 1e-3f);
 }
 
 TEST_F(CameraTest, ScreenAxesMatchTheCameraAxes) {

@@ -23,7 +23,8 @@ struct FrameBuilderTest : ::testing::Test {
 };
 
 TEST_F(FrameBuilderTest, SameMeshAndShadingBecomeOneInstancedBatch) {
-  for (int i = 0; i < 50; ++i) Box({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) * 0.2f - 1, 0}, {1, 0, 0, 1});
+  for (int i = 0; i < 50; ++i)
+    Box({static_cast<float>(i % 5) - 2, static_cast<float>(i / 5) * 0.2f - 1, 0}, {1, 0, 0, 1});
   scene.Make("Ball").AddComponent<engine::MeshRenderer>().SetMesh(std::string("Sphere"));
   builder.Build(packet);
   ASSERT_EQ(packet.passes.size(), 1u);

@@ -36,7 +36,9 @@ struct GlFixture : ::testing::Test {
   }
   // x, y from the bottom-left.
   glm::ivec3 Pixel(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(window->DrawableWidth()) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(window->DrawableWidth()) +
+                           static_cast<std::size_t>(x)) *
+                          4;
     return {pixels[i], pixels[i + 1], pixels[i + 2]};
   }
 

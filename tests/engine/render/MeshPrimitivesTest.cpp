@@ -10,8 +10,8 @@ TEST(MeshPrimitives, WindingFollowsTheNormalsAndSizesMatch) {
   const struct {
     const char* name;
     glm::vec3 size;
-  } cases[] = {{"Box", {1, 1, 1}}, {"Sphere", {1, 1, 1}}, {"Cylinder", {1, 2, 1}}, {"Capsule", {1, 2, 1}},
-               {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}}, {"Cube", {1, 1, 1}}};
+  } cases[] = {{"Box", {1, 1, 1}},     {"Sphere", {1, 1, 1}}, {"Cylinder", {1, 2, 1}}, {"Capsule", {1, 2, 1}},
+               {"Plane", {10, 0, 10}}, {"Quad", {1, 1, 0}},   {"Cube", {1, 1, 1}}};
   for (const auto& c : cases) {
     auto mesh = engine::Mesh::Primitive(c.name);
     ASSERT_NE(mesh, nullptr) << c.name;
@@ -31,7 +31,8 @@ TEST(MeshPrimitives, WindingFollowsTheNormalsAndSizesMatch) {
       lo = glm::min(lo, vertex.position);
       hi = glm::max(hi, vertex.position);
     }
-    for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(hi[axis] - lo[axis], c.size[axis], 1e-4f) << c.name << " axis " << axis;
+    for (int axis = 0; axis < 3; ++axis)
+      EXPECT_NEAR(hi[axis] - lo[axis], c.size[axis], 1e-4f) << c.name << " axis " << axis;
   }
   EXPECT_EQ(engine::Mesh::Primitive("Teapot"), nullptr);
 }

@@ -45,7 +45,8 @@ TEST(MipChain, EveryLevelHalvesRoundingDownToOneByOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
-    const std::vector<MipLevel> chain = BuildMipChain(c.width, c.height, Grey(c.width, c.height, [](int, int) { return 7; }));
+    const std::vector<MipLevel> chain =
+        BuildMipChain(c.width, c.height, Grey(c.width, c.height, [](int, int) { return 7; }));
     ASSERT_EQ(chain.size(), c.levels.size());
     for (std::size_t i = 0; i < chain.size(); ++i) {
       EXPECT_EQ(std::make_pair(chain[i].width, chain[i].height), c.levels[i]) << "level " << i + 1;

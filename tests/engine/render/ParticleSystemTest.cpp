@@ -148,7 +148,8 @@ TEST(ParticleSystemJson, ReadsRangesBurstsAndShapeAndNamesBadFields) {
   render_test::SceneFixture scene;
   std::string error;
   engine::GameObject* object = FromJson(R"({"type": "ParticleSystem", "startSpeed": [4, 2], "startSize": 0.5,
-      "bursts": [{"time": 0.5, "count": 12}, {"count": 3}], "shape": "Sphere", "looping": false})", &error);
+      "bursts": [{"time": 0.5, "count": 12}, {"count": 3}], "shape": "Sphere", "looping": false})",
+                                        &error);
   ASSERT_NE(object, nullptr) << error;
   const auto& s = object->GetComponent<engine::ParticleSystem>()->GetSettings();
   EXPECT_EQ(s.startSpeed.min, 2.0f);

@@ -33,14 +33,16 @@ struct RenderAssetsTest : ::testing::Test {
     return engine::Assets::Instantiate("Object", nullptr, error);
   }
 
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("bw-render-assets-" + std::to_string(::getpid()));
+  std::filesystem::path root =
+      std::filesystem::temp_directory_path() / ("bw-render-assets-" + std::to_string(::getpid()));
   render_test::SceneFixture scene;
   testing_support::LogCapture logs;
 };
 
 TEST_F(RenderAssetsTest, MissingMeshFileIsLoggedByNameAndShowsAMagentaBox) {
   std::string error;
-  engine::GameObject* object = Instantiate(R"({"components": [{"type": "MeshRenderer", "mesh": "Meshes/Crate"}]})", &error);
+  engine::GameObject* object =
+      Instantiate(R"({"components": [{"type": "MeshRenderer", "mesh": "Meshes/Crate"}]})", &error);
   ASSERT_NE(object, nullptr) << error;
   auto* renderer = object->GetComponent<engine::MeshRenderer>();
   EXPECT_TRUE(logs.Contains((root / "Meshes/Crate.json").string() + "': file not found"));
@@ -50,7 +52,8 @@ TEST_F(RenderAssetsTest, MissingMeshFileIsLoggedByNameAndShowsAMagentaBox) {
 
 TEST_F(RenderAssetsTest, MissingTextureIsLoggedByNameAndShowsTheFallback) {
   std::string error;
-  engine::GameObject* object = Instantiate(R"({"components": [{"type": "SpriteRenderer", "sprite": "Textures/Nope"}]})", &error);
+  engine::GameObject* object =
+      Instantiate(R"({"components": [{"type": "SpriteRenderer", "sprite": "Textures/Nope"}]})", &error);
   ASSERT_NE(object, nullptr) << error;
   EXPECT_TRUE(logs.Contains((root / "Textures/Nope.png").string()));
   EXPECT_TRUE(object->GetComponent<engine::SpriteRenderer>()->GetSprite().texture->IsFallback());
@@ -87,7 +90,8 @@ TEST_F(RenderAssetsTest, MalformedMeshFilesNameTheFileAndTheProblem) {
 
 TEST_F(RenderAssetsTest, MalformedInlineMaterialFailsTheLoadWithTheField) {
   std::string error;
-  EXPECT_EQ(Instantiate(R"({"components": [{"type": "MeshRenderer", "material": {"shader": "Toon"}}]})", &error), nullptr);
+  EXPECT_EQ(Instantiate(R"({"components": [{"type": "MeshRenderer", "material": {"shader": "Toon"}}]})", &error),
+            nullptr);
   EXPECT_NE(error.find("unknown shader \"Toon\""), std::string::npos) << error;
   EXPECT_NE(error.find("/components/0/material"), std::string::npos) << error;
 }
@@ -96,8 +100,10 @@ TEST_F(RenderAssetsTest, RenderersOwnTheirMaterials) {
   std::filesystem::create_directories(root / "Materials");
   Write("Materials/Red.json", R"({"shader": "Lit", "color": [1, 0, 0]})");
   std::string error;
-  engine::GameObject* a = Instantiate(R"({"components": [{"type": "MeshRenderer", "material": "Materials/Red"}]})", &error);
-  engine::GameObject* b = Instantiate(R"({"components": [{"type": "MeshRenderer", "material": "Materials/Red"}]})", &error);
+  engine::GameObject* a =
+      Instantiate(R"({"components": [{"type": "MeshRenderer", "material": "Materials/Red"}]})", &error);
+  engine::GameObject* b =
+      Instantiate(R"({"components": [{"type": "MeshRenderer", "material": "Materials/Red"}]})", &error);
   ASSERT_TRUE(a != nullptr && b != nullptr) << error;
   a->GetComponent<engine::MeshRenderer>()->GetMaterial().SetColor({0, 1, 0, 1});
   EXPECT_EQ(b->GetComponent<engine::MeshRenderer>()->GetMaterial().GetColor(), glm::vec4(1, 0, 0, 1));

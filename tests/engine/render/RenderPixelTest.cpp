@@ -122,7 +122,7 @@ TEST_F(RenderPixelTest, Draw2DGoesOverTheSceneInScreenPixels) {
   Render();
   EXPECT_TRUE(Near(Pixel(30, 44), {255, 255, 255}));
   EXPECT_TRUE(Near(Pixel(30, 52), {255, 0, 0}));  // just above the rect: the box
-  scene.runtime.Step(0.016);  // a new frame with no 2D draws
+  scene.runtime.Step(0.016);                      // a new frame with no 2D draws
   Render();
   EXPECT_TRUE(Near(Pixel(30, 44), {255, 0, 0}));
 }
@@ -191,7 +191,8 @@ TEST_F(RenderPixelTest, APictureDrawnSmallShowsTheMeanOfItsPixels) {
 // nothing of it may show in, or change, later frames.
 TEST_F(RenderPixelTest, AWarmUpLeavesTheFramesAsTheyWere) {
   camera->SetClearFlags(engine::CameraClearFlags::Skybox);
-  camera->GetGameObject().AddComponent<engine::Skybox>().SetMaterial(std::make_shared<engine::Material>(engine::ShaderKind::Sky));
+  camera->GetGameObject().AddComponent<engine::Skybox>().SetMaterial(
+      std::make_shared<engine::Material>(engine::ShaderKind::Sky));
   Unlit("Box", {0, 0, 0}, {1, 0, 0, 1});
   Unlit("Quad", {0.5f, 0.5f, -1}, {0, 1, 0, 0.5f});
   engine::Screen::SetResolution(30, 50);

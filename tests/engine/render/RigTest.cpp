@@ -23,10 +23,10 @@ struct RigTest : ::testing::Test {
     leg.SetParent(&figure, false);
     engine::AnimationClip swing;
     std::string error;
-    EXPECT_TRUE(engine::AnimationClip::FromJson(
-        nlohmann::json::parse(R"({"name": "Run", "loop": true, "duration": 1,
+    EXPECT_TRUE(engine::AnimationClip::FromJson(nlohmann::json::parse(R"({"name": "Run", "loop": true, "duration": 1,
           "tracks": [{"path": "Arm", "property": "rotation", "keys": [[0, 40, 0, 0], [1, 40, 0, 0]]}]})"),
-        "test", swing, &error)) << error;
+                                                "test", swing, &error))
+        << error;
     auto& animator = figure.AddComponent<engine::Animator>();
     animator.AddClip(std::move(swing));
     animator.SetDefaultClip("Run");

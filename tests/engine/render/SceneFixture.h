@@ -19,7 +19,8 @@ struct SceneFixture {
     engine::Screen::SetSize(width, height);
     engine::Screen::SetResolution(width, height);
   }
-  engine::GameObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f), glm::vec3 euler = glm::vec3(0.0f)) {
+  engine::GameObject& Make(const std::string& name, glm::vec3 position = glm::vec3(0.0f),
+                           glm::vec3 euler = glm::vec3(0.0f)) {
     engine::GameObject& object = runtime.CreateObject(name);
     object.GetTransform().SetPosition(position);
     object.GetTransform().SetEulerAngles(euler);

@@ -73,7 +73,8 @@ TEST_F(ScreenshotTest, UnwritablePathIsReportedWithTheFile) {
 TEST(ScreenshotExecutable, BoxwindWritesTheShowcaseWithoutADisplay) {
   // The executable sits in bin/ beside the tests/ folder of this binary.
   const char* bin = std::getenv("BW_BIN_DIR");
-  const fs::path exe = bin != nullptr ? fs::path(bin) / "boxwind" : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin/boxwind";
+  const fs::path exe = bin != nullptr ? fs::path(bin) / "boxwind"
+                                      : fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "bin/boxwind";
   if (!fs::exists(exe)) GTEST_SKIP() << exe << " is not built";
   const fs::path dir = fs::temp_directory_path() / ("bw-shot-exe-" + std::to_string(::getpid()));
   fs::create_directories(dir);

@@ -77,7 +77,7 @@ TEST_F(WindowEventsTest, FingersGetTheLowestFreeIdLikeFingerIndices) {
   PushFinger(SDL_FINGERDOWN, 1001, 0.5f, 0.25f);
   PushFinger(SDL_FINGERDOWN, 1002, 0.1f, 0.1f);
   PushFinger(SDL_FINGERUP, 1001, 0.5f, 0.25f);
-  PushFinger(SDL_FINGERDOWN, 1003, 0.9f, 0.9f);  // takes the freed id 0
+  PushFinger(SDL_FINGERDOWN, 1003, 0.9f, 0.9f);    // takes the freed id 0
   PushFinger(SDL_FINGERMOTION, 9999, 0.9f, 0.9f);  // unknown finger: ignored
   Pump();
   const auto samples = engine::PointerInput::Drain();

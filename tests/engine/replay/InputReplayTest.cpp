@@ -54,7 +54,8 @@ struct InputReplayTest : ::testing::Test {
     options.seed = 42;
     engine::Runtime runtime(options);
     auto& game = runtime.CreateObject("Game").AddComponent<TinyGame>();
-    engine::InputRecorder recorder(runtime, {.build = "1.2.3", .seed = 42,
+    engine::InputRecorder recorder(runtime, {.build = "1.2.3",
+                                             .seed = 42,
                                              .frameSeconds = clock == engine::ClockMode::Virtual ? frameSeconds : 0,
                                              .scene = "Scenes/Test"});
     for (int frame = 1; frame <= 40; ++frame) {

@@ -82,8 +82,11 @@ TEST_F(SequenceFixture, LoopsReplayTheTimeline) {
     double at;
     float expected;
   };
-  const Case cases[] = {{LoopType::Restart, 2.5, 5.0f}, {LoopType::Yoyo, 2.5, 15.0f}, {LoopType::Yoyo, 3.75, 2.5f},
-                        {LoopType::Restart, 4.0, 20.0f}, {LoopType::Yoyo, 4.0, 0.0f}};
+  const Case cases[] = {{LoopType::Restart, 2.5, 5.0f},
+                        {LoopType::Yoyo, 2.5, 15.0f},
+                        {LoopType::Yoyo, 3.75, 2.5f},
+                        {LoopType::Restart, 4.0, 20.0f},
+                        {LoopType::Yoyo, 4.0, 0.0f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + " at " + std::to_string(c.at));
     x = 0;

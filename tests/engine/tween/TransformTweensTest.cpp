@@ -49,10 +49,10 @@ TEST_F(TransformTweens, RotateModes) {
     float startYaw, endYaw, halfwayYaw;
   };
   const Case cases[] = {
-      {RotateMode::Fast, 170, -170, 180},           // the short way, through 180
-      {RotateMode::FastBeyond360, 170, -170, 0},    // as given: back through 0
-      {RotateMode::FastBeyond360, 0, 720, 0},       // two full turns: halfway it is one round
-      {RotateMode::LocalAxisAdd, 90, 90, 135},      // adds 90 to the 90 it has
+      {RotateMode::Fast, 170, -170, 180},         // the short way, through 180
+      {RotateMode::FastBeyond360, 170, -170, 0},  // as given: back through 0
+      {RotateMode::FastBeyond360, 0, 720, 0},     // two full turns: halfway it is one round
+      {RotateMode::LocalAxisAdd, 90, 90, 135},    // adds 90 to the 90 it has
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.mode)) + " from " + std::to_string(c.startYaw));

@@ -70,8 +70,13 @@ TEST_F(TweenFixture, TweensMoveAfterUpdateAndBeforeLateUpdate) {
 
   // Made in Update: advances by that whole frame. Made in LateUpdate: waits for the next frame.
   float fromUpdate = 0, fromLateUpdate = 0;
-  probe.inUpdate = [&] { tweens::To([&] { return fromUpdate; }, [&](float v) { fromUpdate = v; }, 1.0f, 1.0f)->SetEase(engine::Ease::Linear); };
-  probe.inLateUpdate = [&] { tweens::To([&] { return fromLateUpdate; }, [&](float v) { fromLateUpdate = v; }, 1.0f, 1.0f)->SetEase(engine::Ease::Linear); };
+  probe.inUpdate = [&] {
+    tweens::To([&] { return fromUpdate; }, [&](float v) { fromUpdate = v; }, 1.0f, 1.0f)->SetEase(engine::Ease::Linear);
+  };
+  probe.inLateUpdate = [&] {
+    tweens::To([&] { return fromLateUpdate; }, [&](float v) { fromLateUpdate = v; }, 1.0f, 1.0f)
+        ->SetEase(engine::Ease::Linear);
+  };
   runtime.Step(0.25);
   EXPECT_FLOAT_EQ(fromUpdate, 0.25f);
   EXPECT_FLOAT_EQ(fromLateUpdate, 0.0f);
@@ -99,9 +104,9 @@ TEST_F(TweenFixture, LoopsAtChosenTimes) {
     float expected;
   };
   const Case cases[] = {
-      {LoopType::Restart, 0.5, 5.0f},     {LoopType::Restart, 1.25, 2.5f},     {LoopType::Restart, 2.75, 7.5f},
-      {LoopType::Restart, 3.5, 10.0f},    {LoopType::Yoyo, 0.5, 5.0f},         {LoopType::Yoyo, 1.25, 7.5f},
-      {LoopType::Yoyo, 2.25, 2.5f},       {LoopType::Yoyo, 3.5, 10.0f},        {LoopType::Incremental, 1.5, 15.0f},
+      {LoopType::Restart, 0.5, 5.0f},       {LoopType::Restart, 1.25, 2.5f},     {LoopType::Restart, 2.75, 7.5f},
+      {LoopType::Restart, 3.5, 10.0f},      {LoopType::Yoyo, 0.5, 5.0f},         {LoopType::Yoyo, 1.25, 7.5f},
+      {LoopType::Yoyo, 2.25, 2.5f},         {LoopType::Yoyo, 3.5, 10.0f},        {LoopType::Incremental, 1.5, 15.0f},
       {LoopType::Incremental, 2.75, 27.5f}, {LoopType::Incremental, 3.5, 30.0f},
   };
   for (const Case& c : cases) {
@@ -224,7 +229,8 @@ TEST_F(TweenFixture, UnscaledTweensRunWhileTimeIsStopped) {
       ->SetEase(engine::Ease::Linear)
       .SetUpdate(engine::TimeMode::Unscaled);
   bool called = false;
-  tweens::DelayedCall(0.5f, [&] { called = true; }, engine::TimeMode::Unscaled);
+  tweens::DelayedCall(
+      0.5f, [&] { called = true; }, engine::TimeMode::Unscaled);
   engine::Time::SetTimeScale(0);
   Frames(2, 0.25);
   EXPECT_FLOAT_EQ(scaled, 0.0f);
@@ -286,9 +292,10 @@ TEST_F(TweenFixture, CallbacksMayKillAndCreateTweens) {
   auto tween = Linear(10.0f, 1.0f);
   std::vector<float> others(600, 0.0f);
   tween->OnUpdate([&] {
-    tween->Kill();  // from inside its own callback
+    tween->Kill();               // from inside its own callback
     for (float& other : others)  // grows the pool while the runner walks it
-      tweens::To([&other] { return other; }, [&other](float v) { other = v; }, 1.0f, 1.0f)->SetEase(engine::Ease::Linear);
+      tweens::To([&other] { return other; }, [&other](float v) { other = v; }, 1.0f, 1.0f)
+          ->SetEase(engine::Ease::Linear);
   });
   runtime.Step(0.25);
   EXPECT_FALSE(tween->IsActive());
@@ -366,7 +373,12 @@ TEST_F(TweenFixture, CompletingATweenOfADestroyedObjectRunsNothing) {
 TEST_F(TweenFixture, IntegerCountsEndExactlyOnLargeAmounts) {
   int shown = 123456789;
   std::vector<int> steps;
-  tweens::ToInt([&] { return shown; }, [&](int v) { shown = v; steps.push_back(v); }, 987654321, 1.0f)
+  tweens::ToInt([&] { return shown; },
+                [&](int v) {
+                  shown = v;
+                  steps.push_back(v);
+                },
+                987654321, 1.0f)
       ->SetEase(engine::Ease::Linear);
   Frames(4, 0.25);
   EXPECT_EQ(shown, 987654321);

@@ -51,7 +51,8 @@ TEST_F(ButtonTest, NotInteractableNeverClicks) {
   };
   const Case cases[] = {
       {"own flag", [](engine::Button& b, engine::GameObject&) { b.SetInteractable(false); }},
-      {"group above", [](engine::Button&, engine::GameObject& p) { p.AddComponent<engine::CanvasGroup>().SetInteractable(false); }},
+      {"group above",
+       [](engine::Button&, engine::GameObject& p) { p.AddComponent<engine::CanvasGroup>().SetInteractable(false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -55,7 +55,8 @@ TEST_F(EventSystemTest, PointerFallsThroughWhatCannotCatchIt) {
       {"parent group lets raycasts through",
        [](GameObject& top) { top.Parent()->AddComponent<engine::CanvasGroup>().SetBlocksRaycasts(false); }},
       {"inactive parent", [](GameObject& top) { top.Parent()->SetActive(false); }},
-      {"canvas disabled", [](GameObject& top) { top.Parent()->Parent()->GetComponent<engine::Canvas>()->SetEnabled(false); }},
+      {"canvas disabled",
+       [](GameObject& top) { top.Parent()->Parent()->GetComponent<engine::Canvas>()->SetEnabled(false); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,7 +89,7 @@ TEST_F(EventSystemTest, MaskCutsOffWhatLiesOutsideIt) {
   GameObject& area = MakeElement("area", canvas, {100, 100}, {200, 200}, false);
   area.AddComponent<engine::RectMask2D>();
   GameObject& inner = MakeElement("inner", area, {50, 50}, {100, 100}, false);
-  inner.AddComponent<engine::RectMask2D>();  // masks nest
+  inner.AddComponent<engine::RectMask2D>();                           // masks nest
   GameObject& row = MakeElement("row", inner, {-100, 0}, {400, 50});  // sticks out of both masks
   EXPECT_EQ(engine::EventSystem::RaycastTopmost({175, 175}), &row);
   EXPECT_EQ(engine::EventSystem::RaycastTopmost({120, 175}), &behind);  // inside area, outside inner
@@ -133,8 +134,8 @@ TEST_F(EventSystemTest, ClickNeedsTheReleaseOverThePressedElement) {
   MoveTo({60, 50});
   Up({60, 50});
   Route();
-  EXPECT_EQ(events, (Events{"a:enter", "a:down", "a:exit", "b:enter", "b:exit", "a:enter", "a:up", "a:click",
-                            "a:exit"}));
+  EXPECT_EQ(events,
+            (Events{"a:enter", "a:down", "a:exit", "b:enter", "b:exit", "a:enter", "a:up", "a:click", "a:exit"}));
 }
 
 TEST_F(EventSystemTest, ReleaseElsewhereSendsUpToThePressedElementOnly) {
@@ -205,7 +206,9 @@ TEST_F(EventSystemTest, DragTakenByAnAncestorCancelsTheClick) {
     void OnDrag(const engine::PointerEventData&) override { ++drags; }
     int drags = 0;
   };
-  class PressOnly : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler,
+  class PressOnly : public engine::Component,
+                    public engine::IPointerDownHandler,
+                    public engine::IPointerUpHandler,
                     public engine::IPointerClickHandler {
    public:
     void OnPointerDown(const engine::PointerEventData&) override { ++downs; }

@@ -30,7 +30,7 @@ TEST(LinkedText, TagsAreTakenOutAndTheirWordsRemembered) {
       {"plain <b>text</b>", "plain <b>text</b>", {}},
       {R"(See <link="https://a.example/p">privacy</link>.)", "See privacy.", {{"https://a.example/p", 4, 11}}},
       {"<link='x'>one</link> and <link=y>two</link>", "one and two", {{"x", 0, 3}, {"y", 8, 11}}},
-      {R"(é <link="u">ü</link>)", "é ü", {{"u", 2, 3}}},                 // code points, not bytes
+      {R"(é <link="u">ü</link>)", "é ü", {{"u", 2, 3}}},                    // code points, not bytes
       {R"(open <link="u">to the end)", "open to the end", {{"u", 5, 15}}},  // never closed
       {R"(<link="a">a<link="b">b</link>)", "ab", {{"a", 0, 1}, {"b", 1, 2}}},
       {R"(stray</link> <link="e"></link>empty)", "stray empty", {}},

@@ -64,9 +64,9 @@ TEST_F(TextTest, AnchorMapsToBothAlignments) {
   using H = engine::TextAlignH;
   using V = engine::TextAlignV;
   const Case cases[] = {
-      {engine::TextAnchor::UpperLeft, H::Left, V::Top},        {engine::TextAnchor::UpperCenter, H::Center, V::Top},
-      {engine::TextAnchor::MiddleRight, H::Right, V::Middle},  {engine::TextAnchor::MiddleCenter, H::Center, V::Middle},
-      {engine::TextAnchor::LowerLeft, H::Left, V::Bottom},     {engine::TextAnchor::LowerRight, H::Right, V::Bottom},
+      {engine::TextAnchor::UpperLeft, H::Left, V::Top},       {engine::TextAnchor::UpperCenter, H::Center, V::Top},
+      {engine::TextAnchor::MiddleRight, H::Right, V::Middle}, {engine::TextAnchor::MiddleCenter, H::Center, V::Middle},
+      {engine::TextAnchor::LowerLeft, H::Left, V::Bottom},    {engine::TextAnchor::LowerRight, H::Right, V::Bottom},
   };
   engine::Text text;
   for (const Case& c : cases) {
@@ -145,7 +145,8 @@ TEST_F(TextLinkTest, ASpanOverALineBreakHasARectanglePerLine) {
 }
 
 TEST_F(TextLinkTest, ALinkIsFoundUnderItsWordsWhereverTheLabelIs) {
-  engine::Text& label = MakeText(R"(See our <link="https://example.com/privacy">privacy policy</link> here.)", {800, 200});
+  engine::Text& label =
+      MakeText(R"(See our <link="https://example.com/privacy">privacy policy</link> here.)", {800, 200});
   EXPECT_EQ(label.ShownText(), "See our privacy policy here.");
   ASSERT_EQ(label.Links().size(), 1u);
   const engine::TextLink& link = label.Links()[0];

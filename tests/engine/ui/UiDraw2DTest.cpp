@@ -57,14 +57,15 @@ TEST_F(UiDraw2DTest, TextStaysInsideItsScaledRect) {
   EXPECT_GT(lo.x, 100.0f);
   EXPECT_LT(hi.x, 900.0f);
   EXPECT_NEAR((lo.x + hi.x) * 0.5f, 500.0f, 20.0f);  // centred in the 800 px wide scaled rect
-  EXPECT_GT(hi.y - lo.y, 40.0f);                      // glyphs scaled with the element
+  EXPECT_GT(hi.y - lo.y, 40.0f);                     // glyphs scaled with the element
 }
 
 TEST_F(UiDraw2DTest, MaskedGraphicsShareOneClippedBatch) {
   engine::GameObject& canvas = MakeCanvas("canvas").GetGameObject();
   engine::GameObject& area = MakeElement("area", canvas, {100, 100}, {200, 200}, false);
   area.AddComponent<engine::RectMask2D>();
-  for (int i = 0; i < 3; ++i) MakeElement("row", area, {0, static_cast<float>(i) * 80.0f}, {200, 60}, false).AddComponent<engine::Image>();
+  for (int i = 0; i < 3; ++i)
+    MakeElement("row", area, {0, static_cast<float>(i) * 80.0f}, {200, 60}, false).AddComponent<engine::Image>();
   engine::GameObject& lifted = MakeElement("lifted", area, {0, 0}, {200, 60}, false);
   lifted.AddComponent<engine::Image>().SetMaskable(false);
   const auto& list = Frame();

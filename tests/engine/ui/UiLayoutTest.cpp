@@ -54,13 +54,27 @@ TEST_F(UiLayoutTest, AnchorsPivotSizeAndPosition) {
     glm::vec2 bottomLeft, topRight;  // on the 1000 × 2000 screen
   };
   const Case cases[] = {
-      {"defaults: centred 100 square", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}, {450, 950}, {550, 1050}},
+      {"defaults: centred 100 square",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0, 0},
+       {100, 100},
+       {450, 950},
+       {550, 1050}},
       {"bottom-left corner, offset", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
       {"top-right corner, pivot top-right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100}, {890, 1890}, {990, 1990}},
       {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {10, 20}, {990, 1980}},
       {"top bar stretched across", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 100}, {0, 1900}, {1000, 2000}},
       {"stretched, moved up", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, 0}, {0, 100}, {1000, 2100}},
-      {"pivot off-centre on a centre anchor", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {0, 0}, {100, 100}, {475, 925}, {575, 1025}},
+      {"pivot off-centre on a centre anchor",
+       {0.5f, 0.5f},
+       {0.5f, 0.5f},
+       {0.25f, 0.75f},
+       {0, 0},
+       {100, 100},
+       {475, 925},
+       {575, 1025}},
   };
   engine::GameObject& canvas = MakeCanvas("canvas").GetGameObject();
   for (const Case& c : cases) {
@@ -108,7 +122,7 @@ TEST_F(UiLayoutTest, MovingTheTransformMovesTheAnchoredPosition) {
   engine::GameObject& canvas = MakeCanvas("canvas").GetGameObject();
   engine::GameObject& object = MakeElement("e", canvas, {10, 10}, {100, 100});
   auto* rect = object.GetComponent<engine::RectTransform>();
-  rect->ScreenCorners();  // lays it out
+  rect->ScreenCorners();                       // lays it out
   object.GetTransform().Translate({5, 7, 0});  // as a position tween would
   EXPECT_EQ(rect->AnchoredPosition(), glm::vec2(15, 17));
   EXPECT_NEAR(rect->ScreenCorners()[0].x, 15, 1e-3f);
@@ -123,7 +137,7 @@ TEST_F(UiLayoutTest, WorldPositionsAreScreenPixels) {
   engine::Canvas& canvas = MakeCanvas("canvas", 0, &holder);
   canvas.Scaler().mode = engine::CanvasScaler::Mode::ScaleWithScreenSize;
   canvas.Scaler().referenceResolution = {500, 1000};  // factor 2 on the 1000 × 2000 screen
-  runtime.Step(0.016);                                 // the layout pass applies the new factor
+  runtime.Step(0.016);                                // the layout pass applies the new factor
   engine::GameObject& text = runtime.CreateObject("text", &canvas.GetGameObject());
   auto& rect = text.AddComponent<engine::RectTransform>();
   rect.SetSizeDelta({50, 20});

@@ -73,7 +73,8 @@ TEST_F(UiTemplateTest, FieldsAreReadFromTemplates) {
       {"type": "Text", "text": "Hi", "fontSize": 20, "alignment": "LowerRight", "bold": true, "wrap": false,
        "color": [1, 0, 0, 1], "raycastTarget": true},
       {"type": "Button", "interactable": false, "targetGraphic": "@label"}]}]
-  })", &error);
+  })",
+                                   &error);
   ASSERT_NE(root, nullptr) << error;
   const auto* canvas = root->GetComponent<engine::Canvas>();
   EXPECT_EQ(canvas->SortingOrder(), 4);
@@ -102,7 +103,8 @@ TEST_F(UiTemplateTest, ANewCanvasIsPlacedBeforeItsFirstFrame) {
   engine::GameObject* root = Build(R"({
     "name": "Root", "components": [{"type": "Canvas", "scaler": {"mode": "ConstantPixelSize", "scaleFactor": 2}}],
     "children": [{"name": "Text", "components": [{"type": "RectTransform", "sizeDelta": [50, 20]}]}]
-  })", &error);
+  })",
+                                   &error);
   ASSERT_NE(root, nullptr) << error;
   engine::GameObject* text = root->Find("Text");
   text->GetTransform().SetPosition({300, 400, 0});  // no frame has run yet
@@ -140,7 +142,8 @@ TEST_F(UiTemplateTest, MissingSpriteLogsAndTheImageStillWorks) {
   engine::GameObject* root = Build(R"({
     "name": "Root", "components": [{"type": "Canvas"}],
     "children": [{"name": "Icon", "components": [{"type": "RectTransform"}, {"type": "Image", "sprite": "Textures/NoSuchPicture"}]}]
-  })", &error);
+  })",
+                                   &error);
   ASSERT_NE(root, nullptr) << error;
   EXPECT_TRUE(logs.Contains("NoSuchPicture"));
   Frames(1);  // draws without a crash

@@ -20,8 +20,9 @@ using GameBackendComponentsTest = ControllerTest;
 TEST_F(GameBackendComponentsTest, SceneFieldsFillTheEditorGameSettings) {
   TarvoGames::RegisterGameBackendComponents();
   const auto object = [](nlohmann::json gameSettings) {
-    return engine::Template{"Scene.json", {{"name", "TavGmController"},
-                                           {"components", {{{"type", "TavGmController"}, {"gameSettings", gameSettings}}}}}};
+    return engine::Template{
+        "Scene.json",
+        {{"name", "TavGmController"}, {"components", {{{"type", "TavGmController"}, {"gameSettings", gameSettings}}}}}};
   };
   std::string error;
   engine::GameObject* made = engine::Assets::Instantiate(
@@ -36,8 +37,8 @@ TEST_F(GameBackendComponentsTest, SceneFieldsFillTheEditorGameSettings) {
   runtime.DestroyImmediate(*made);
 
   // A misspelt or mistyped field is an asset error, not a silent default.
-  for (const nlohmann::json& bad : {nlohmann::json{{"appStoreID", "x"}}, nlohmann::json{{"subscriptionEnabled", 1}},
-                                    nlohmann::json("id")}) {
+  for (const nlohmann::json& bad :
+       {nlohmann::json{{"appStoreID", "x"}}, nlohmann::json{{"subscriptionEnabled", 1}}, nlohmann::json("id")}) {
     error.clear();
     EXPECT_EQ(engine::Assets::Instantiate(object(bad), nullptr, &error), nullptr) << bad.dump();
     EXPECT_NE(error.find("gameSettings"), std::string::npos) << error;

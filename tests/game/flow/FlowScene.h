@@ -106,9 +106,11 @@ struct FlowScene : ::testing::Test {
         if (line == marker) Record(marker);
     });
     connections.push_back(engine::Connect(S::LevelBehaviour::Started(), [this] { Record("Started"); }));
-    connections.push_back(engine::Connect(S::LevelBehaviour::Completed(), [this](bool ok) { Record(ok ? "Completed(true)" : "Completed(false)"); }));
+    connections.push_back(engine::Connect(S::LevelBehaviour::Completed(),
+                                          [this](bool ok) { Record(ok ? "Completed(true)" : "Completed(false)"); }));
     connections.push_back(engine::Connect(S::InGameController::GameStarted(), [this] { Record("GameStarted"); }));
-    connections.push_back(engine::Connect(S::InGameController::GameEnded(), [this](bool ok) { Record(ok ? "GameEnded(true)" : "GameEnded(false)"); }));
+    connections.push_back(engine::Connect(S::InGameController::GameEnded(),
+                                          [this](bool ok) { Record(ok ? "GameEnded(true)" : "GameEnded(false)"); }));
 
     engine::GameObject& ui = runtime.CreateObject("UI");
     ui.AddComponent<engine::Canvas>();
@@ -150,9 +152,9 @@ struct FlowScene : ::testing::Test {
   }
 
   void WriteLevel(const std::string& name, float completeDelay) {
-    std::ofstream(assets / "Levels" / ("Level_" + name + ".json"))
-        << fmt::format(R"({{"name": "Level {0}", "components": [{{"type": "SelfCompletingLevel", "completeDelay": {1}}}]}})",
-                       name, completeDelay);
+    std::ofstream(assets / "Levels" / ("Level_" + name + ".json")) << fmt::format(
+        R"({{"name": "Level {0}", "components": [{{"type": "SelfCompletingLevel", "completeDelay": {1}}}]}})", name,
+        completeDelay);
   }
 
   // Creates the game controller (start-up runs) and, unless told otherwise, makes the backend ready.

@@ -89,7 +89,8 @@ TEST_F(InGamePanelTest, ASoldItemFliesCoinsToTheCurrencyBarWhileThePanelIsOpen) 
   panels->Open("AuthoredInGamePanel");
   auto flying = [coins] {
     int shown = 0;
-    for (std::size_t i = 0; i < coins->GetGameObject().ChildCount(); ++i) shown += coins->GetGameObject().Child(i).ActiveSelf() ? 1 : 0;
+    for (std::size_t i = 0; i < coins->GetGameObject().ChildCount(); ++i)
+      shown += coins->GetGameObject().Child(i).ActiveSelf() ? 1 : 0;
     return shown;
   };
   Seconds(0.5);

@@ -85,7 +85,8 @@ TEST_F(LevelCycleTest, OneCycleRunsInOrderAndTheNextLevelFollows) {
 
   SecondsUntil([&] { return inGame->CurrentLevel() != nullptr; });
   EXPECT_EQ(LevelName(), "Level b");
-  EXPECT_EQ(events, (std::vector<std::string>{"GameEnded(true)", "Begin TRANSITION", "Started", "GameStarted", "End TRANSITION"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"GameEnded(true)", "Begin TRANSITION", "Started", "GameStarted",
+                                              "End TRANSITION"}));
 }
 
 TEST_F(LevelCycleTest, PlayerLevelPicksTheLevelByModulo) {
@@ -139,7 +140,8 @@ TEST_F(LevelCycleTest, TheLevelEndsOnlyOnceForOneCompletion) {
 TEST_F(LevelCycleTest, WithoutAGameOverPanelTheLevelStillEnds) {
   StartGame();
   SecondsUntil([&] { return events.back() == "Completed(true)"; });
-  const double ended = SecondsUntil([&] { return events.back() == "GameEnded(true)" || events.back() == "Begin TRANSITION"; });
+  const double ended =
+      SecondsUntil([&] { return events.back() == "GameEnded(true)" || events.back() == "Begin TRANSITION"; });
   EXPECT_NEAR(ended, 1.0, 2 * kFrame);
   EXPECT_TRUE(logs.Contains("No GameOverPanel in the scene"));
   EXPECT_EQ(Player().PlayerLevel(), 2);

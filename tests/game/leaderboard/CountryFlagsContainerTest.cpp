@@ -45,8 +45,8 @@ TEST_F(CountryFlagsTest, LooksCodesUpInLowerCaseAndFallsBackToTheDefault) {
     const CountryFlag* expected;
     bool logged;
   };
-  const Case cases[] = {{"de", &Red, false},  {"DE", &Red, false},  {"Row", &Blue, false},
-                        {"xx", &Grey, false}, {"", &Grey, true}};
+  const Case cases[] = {
+      {"de", &Red, false}, {"DE", &Red, false}, {"Row", &Blue, false}, {"xx", &Grey, false}, {"", &Grey, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     logs.lines.clear();
@@ -84,7 +84,8 @@ TEST_F(CountryFlagsTest, AuthoredFlagsLoadWithThePlayersOwn) {
   for (const auto& code : container->Flags()->Keys()) {
     EXPECT_EQ(code, [&] {
       std::string lower = code;
-      std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
       return lower;
     }());
   }

@@ -105,7 +105,8 @@ TEST_F(LeaderboardRowTest, LeagueBadgeShowsTheImagesOfItsState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.state));
     badge->SetState(c.state);
-    for (std::size_t p = 0; p < 4; ++p) EXPECT_EQ(badge->GetGameObject().Find(parts[p])->ActiveSelf(), c.visible[p]) << parts[p];
+    for (std::size_t p = 0; p < 4; ++p)
+      EXPECT_EQ(badge->GetGameObject().Find(parts[p])->ActiveSelf(), c.visible[p]) << parts[p];
   }
 }
 

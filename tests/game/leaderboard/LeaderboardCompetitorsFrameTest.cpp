@@ -51,7 +51,8 @@ TEST_F(LeaderboardFrameTest, RowsShowConsecutiveRanksAroundThePlayer) {
     }
     // Drawn over the rows that travel past it.
     auto& player = *frame.PlayerElement();
-    EXPECT_EQ(player.GetGameObject().SiblingIndex(), static_cast<int>(player.GetGameObject().Parent()->ChildCount()) - 1);
+    EXPECT_EQ(player.GetGameObject().SiblingIndex(),
+              static_cast<int>(player.GetGameObject().Parent()->ChildCount()) - 1);
   }
 }
 
@@ -59,9 +60,11 @@ TEST_F(LeaderboardFrameTest, PlayerFrameMarksFirstPlace) {
   BuildTable();
   auto& frame = Frame();
   frame.UpdateProgress(3, 0.5f, 2);
-  const glm::vec4 gold = frame.PlayerElement()->GetGameObject().Find("OuterFrame")->GetComponent<engine::Image>()->Color();
+  const glm::vec4 gold =
+      frame.PlayerElement()->GetGameObject().Find("OuterFrame")->GetComponent<engine::Image>()->Color();
   frame.UpdateProgress(30, 0.5f, 2);
-  const glm::vec4 other = frame.PlayerElement()->GetGameObject().Find("OuterFrame")->GetComponent<engine::Image>()->Color();
+  const glm::vec4 other =
+      frame.PlayerElement()->GetGameObject().Find("OuterFrame")->GetComponent<engine::Image>()->Color();
   EXPECT_NE(gold, other);
 }
 
@@ -99,8 +102,7 @@ TEST_F(LeaderboardFrameTest, WorkedClimbsEndInOrderOnTheRowSlots) {
     std::vector<int> ranks;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       ranks.push_back(rows[i]->Position());
-      EXPECT_NEAR(rows[i]->SelfRectTransform()->AnchoredPosition().y, slots[i], 1e-3)
-          << i;
+      EXPECT_NEAR(rows[i]->SelfRectTransform()->AnchoredPosition().y, slots[i], 1e-3) << i;
       EXPECT_EQ(rows[i]->ShownPosition(), "#" + std::to_string(rows[i]->Position()));
       EXPECT_FALSE(rows[i]->IsMoving());
       EXPECT_TRUE(rows[i]->GetGameObject().Find("Background")->GetComponent<engine::Image>()->Maskable());

@@ -61,7 +61,9 @@ struct LeaderboardFixture : ::testing::Test {
     tableObject = root;
     return *root->GetComponent<LeaderboardTableElement>();
   }
-  LeaderboardCompetitorsFrame& Frame() const { return *tableObject->GetComponentInChildren<LeaderboardCompetitorsFrame>(); }
+  LeaderboardCompetitorsFrame& Frame() const {
+    return *tableObject->GetComponentInChildren<LeaderboardCompetitorsFrame>();
+  }
   std::vector<LeaderboardCompetitorElement*> Rows() const {
     std::vector<LeaderboardCompetitorElement*> rows;
     for (const auto& row : Frame().CompetitorElements()) rows.push_back(row.Get());

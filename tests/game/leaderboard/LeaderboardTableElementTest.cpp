@@ -13,8 +13,8 @@
 namespace {
 
 using namespace leaderboard_testing;
-using Protokit::TarvoFakeLeaderboard::UI::LeagueData;
 using Protokit::TarvoFakeLeaderboard::Scripts::LeaderboardRandom;
+using Protokit::TarvoFakeLeaderboard::UI::LeagueData;
 
 using LeaderboardTableTest = LeaderboardFixture;
 
@@ -91,7 +91,7 @@ TEST_F(LeaderboardTableTest, RandomClimbCoversTheLeagueRangeInclusive) {
 }
 
 TEST_F(LeaderboardTableTest, MovementTimeGrowsLinearlyFromHalfASecondToTwo) {
-  const std::pair<int, float> cases[] = {{0, 0.5f}, {1, 0.5f}, {2, 0.5f + 1.5f / 19.0f}, {10, 0.5f + 9 * 1.5f / 19.0f},
+  const std::pair<int, float> cases[] = {{0, 0.5f},  {1, 0.5f}, {2, 0.5f + 1.5f / 19.0f}, {10, 0.5f + 9 * 1.5f / 19.0f},
                                          {20, 2.0f}, {25, 2.0f}};
   for (const auto& [progress, seconds] : cases) {
     SCOPED_TRACE(progress);
@@ -113,8 +113,10 @@ TEST_F(LeaderboardTableTest, FirstPlacePromotesAndShowsTheNewLeague) {
   EXPECT_EQ(leagueName->GetText(), "GOLD LEAGUE");
 
   // Which badge images are on: background, frame, dark cup, lit cup.
-  const std::vector<std::vector<bool>> expected = {{false, false, false, true}, {false, false, false, true},
-                                                   {true, true, false, true},   {false, false, true, false},
+  const std::vector<std::vector<bool>> expected = {{false, false, false, true},
+                                                   {false, false, false, true},
+                                                   {true, true, false, true},
+                                                   {false, false, true, false},
                                                    {false, false, true, false}};
   const char* names[] = {"BRONZE", "SILVER", "GOLD", "PLATINUM", "DIAMOND"};
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -242,7 +244,7 @@ TEST_F(LeaderboardTableTest, BoardDestroyedMidClimbLeavesNothingBehind) {
   Run(0.8);  // rows travelling, the player's rank counting
   runtime.Destroy(*tableObject);
   Run(3.0);
-  EXPECT_FALSE(done);  // the host that waited is gone with it
+  EXPECT_FALSE(done);               // the host that waited is gone with it
   EXPECT_EQ(StoredPosition(), 24);  // the climb was saved when it began
 }
 

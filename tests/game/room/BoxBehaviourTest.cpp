@@ -33,7 +33,9 @@ const glm::vec3 BandScale{1, 2, 1};
 struct BoxBehaviourTest : RoomFixture {
   BoxBehaviourTest() {
     engine::RegisterRenderComponents();
-    Write("Items/Foam", R"({"name": "FreshFoam", "active": false, "children": [{"name": "Piece", "components": [{"type": "FoamBehaviour"}]}]})");
+    Write(
+        "Items/Foam",
+        R"({"name": "FreshFoam", "active": false, "children": [{"name": "Piece", "components": [{"type": "FoamBehaviour"}]}]})");
     // Foam pieces start inside the box's solid collider, as in the game's box.
     Write("Items/Box", R"({"name": "Box", "children": [{"name": "Mount"},
       {"name": "BoxModel", "components": [{"type": "BoxBehaviour", "band": "@band", "foam": "@foam", "foamTemplate": "Items/Foam"},
@@ -49,8 +51,11 @@ struct BoxBehaviourTest : RoomFixture {
     const nlohmann::json room = {
         {"name", "Room"},
         {"components", {{{"type", "RoomBoxLocationController"}, {"boxLocations", {"@p0"}}}}},
-        {"children", {{{"name", "P0"}, {"id", "p0"}, {"position", {3, 0, 0}}, {"components", {{{"type", "LocationBehaviour"}}}}},
-                      {{"name", "Floor"}, {"position", {0, -1, 0}}, {"components", {{{"type", "Collider"}, {"shape", "Box"}, {"size", {20, 1, 20}}}}}}}}};
+        {"children",
+         {{{"name", "P0"}, {"id", "p0"}, {"position", {3, 0, 0}}, {"components", {{{"type", "LocationBehaviour"}}}}},
+          {{"name", "Floor"},
+           {"position", {0, -1, 0}},
+           {"components", {{{"type", "Collider"}, {"shape", "Box"}, {"size", {20, 1, 20}}}}}}}}};
     Write("Levels/Room", room.dump());
     std::string error;
     EXPECT_NE(engine::Assets::Instantiate("Levels/Room", nullptr, &error), nullptr) << error;
@@ -75,9 +80,13 @@ struct BoxBehaviourTest : RoomFixture {
 };
 
 TEST_F(BoxBehaviourTest, OnlyOpeningAnimationsOpenTheBoxEvenWithoutAnAnimator) {
-  struct Case { BoxAnimType type; bool opens; };
-  for (const Case c : {Case{BoxAnimType::Default, false}, Case{BoxAnimType::Closing, false}, Case{BoxAnimType::Disappear, false},
-                       Case{BoxAnimType::Opening, true}, Case{BoxAnimType::OpeningSquish, true}}) {
+  struct Case {
+    BoxAnimType type;
+    bool opens;
+  };
+  for (const Case c :
+       {Case{BoxAnimType::Default, false}, Case{BoxAnimType::Closing, false}, Case{BoxAnimType::Disappear, false},
+        Case{BoxAnimType::Opening, true}, Case{BoxAnimType::OpeningSquish, true}}) {
     SCOPED_TRACE(BoxAnimTypeName(c.type));
     BoxBehaviour& fresh = *catalogue->GetBox(0)->GetComponentInChildren<BoxBehaviour>();
     fresh.PlayAnimation(c.type);
@@ -237,8 +246,8 @@ TEST_F(BoxBehaviourTest, TheGamesBoxHasItsGripPointsTapeAndFoam) {
   engine::GameObject* built = games->GetBox(0);
   ASSERT_NE(built, nullptr);
   BoxBehaviour& gameBox = *built->GetComponentInChildren<BoxBehaviour>();
-  for (engine::Transform* point : {gameBox.CatchPoint(), gameBox.CatchLeftPoint(), gameBox.CatchRightPoint(), gameBox.Band(),
-                                   gameBox.BandStartPoint()})
+  for (engine::Transform* point : {gameBox.CatchPoint(), gameBox.CatchLeftPoint(), gameBox.CatchRightPoint(),
+                                   gameBox.Band(), gameBox.BandStartPoint()})
     EXPECT_NE(point, nullptr);
   ASSERT_NE(gameBox.Foam(), nullptr);
   EXPECT_FALSE(gameBox.Foam()->ActiveInHierarchy());
@@ -258,7 +267,8 @@ TEST_F(BoxBehaviourTest, TheGamesBoxHasItsGripPointsTapeAndFoam) {
   ASSERT_NE(animator, nullptr);
   for (const char* trigger : {"Default", "Opening", "Closing", "OpeningSquish", "Disappear"})
     EXPECT_TRUE(std::any_of(animator->Clips().begin(), animator->Clips().end(),
-                            [trigger](const engine::AnimationClip& clip) { return clip.trigger == trigger; })) << trigger;
+                            [trigger](const engine::AnimationClip& clip) { return clip.trigger == trigger; }))
+        << trigger;
   gameBox.PlayAnimation(BoxAnimType::OpeningSquish);
   Run(1.0f);
   EXPECT_EQ(animator->CurrentClip(), "Opening") << "the squish goes on into the opening";

@@ -33,12 +33,23 @@ struct BoxPlacementTest : RoomFixture {
             {{{"name", "Room"},
               {"components", {{{"type", "RoomBoxLocationController"}, {"boxLocations", {"@p0", "@p1", "@p2"}}}}},
               {"children",
-               {{{"name", "P0"}, {"id", "p0"}, {"position", {1, 0, 0}}, {"components", {{{"type", "LocationBehaviour"}}}}},
-                {{"name", "P1"}, {"id", "p1"}, {"position", {2, 0, 0}}, {"components", {{{"type", "LocationBehaviour"}}}}},
-                {{"name", "P2"}, {"id", "p2"}, {"position", {3, 0, 0}}, {"components", {{{"type", "LocationBehaviour"}}}}}}}}}}},
+               {{{"name", "P0"},
+                 {"id", "p0"},
+                 {"position", {1, 0, 0}},
+                 {"components", {{{"type", "LocationBehaviour"}}}}},
+                {{"name", "P1"},
+                 {"id", "p1"},
+                 {"position", {2, 0, 0}},
+                 {"components", {{{"type", "LocationBehaviour"}}}}},
+                {{"name", "P2"},
+                 {"id", "p2"},
+                 {"position", {3, 0, 0}},
+                 {"components", {{{"type", "LocationBehaviour"}}}}}}}}}}},
           {{"name", "Shelf"},
            {"components", {{{"type", "ShelfController"}, {"itemLocationList", {"@s0", "@s1"}}}}},
-           {"children", {{{"name", "S0"}, {"id", "s0"}, {"position", {0, 5, 0}}}, {{"name", "S1"}, {"id", "s1"}, {"position", {1, 5, 0}}}}}}}}};
+           {"children",
+            {{{"name", "S0"}, {"id", "s0"}, {"position", {0, 5, 0}}},
+             {{"name", "S1"}, {"id", "s1"}, {"position", {1, 5, 0}}}}}}}}};
     Write("Levels/Room", level.dump());
     std::string error;
     world = engine::Assets::Instantiate("Levels/Room", nullptr, &error);

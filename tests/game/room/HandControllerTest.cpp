@@ -40,58 +40,111 @@ using json = nlohmann::json;
 
 constexpr float Frame = 0.02f;
 
-json Point(const char* name, const char* id, json position) { return {{"name", name}, {"id", id}, {"position", position}}; }
+json Point(const char* name, const char* id, json position) {
+  return {{"name", name}, {"id", id}, {"position", position}};
+}
 
 json Button(const char* name, const char* id) {
-  return {{"name", name}, {"id", id}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}};
+  return {{"name", name},
+          {"id", id},
+          {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}};
 }
 
 // Camera at the player's eyes looking down at two box places and a shelf of `shelfPlaces` places;
 // the boxes are unit boxes of the small catalogue, the items small spheres.
 json RoomScene(int shelfPlaces) {
-  json shelf = {{"name", "Shelf"}, {"components", {{{"type", "ShelfController"}, {"itemLocationList", json::array()}}}}};
+  json shelf = {{"name", "Shelf"},
+                {"components", {{{"type", "ShelfController"}, {"itemLocationList", json::array()}}}}};
   for (int i = 0; i < shelfPlaces; ++i) {
     const std::string id = "s" + std::to_string(i);
     shelf["components"][0]["itemLocationList"].push_back("@" + id);
     shelf["children"].push_back(Point(("Place" + std::to_string(i)).c_str(), id.c_str(), {1.5 + 0.4 * i, 1, 2}));
   }
-  const json hands = {{"name", "Hands"}, {"id", "hands"}, {"position", {0, 1.0, 0.5}},
-                      {"children", {{{"name", "Right"}, {"id", "right"}, {"position", {0.25, 0, 0}},
-                                     {"children", {{{"name", "Knife"}, {"id", "knife"}, {"active", false},
-                                                    {"children", {{{"name", "Fx"}, {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}}}}}}}}}}},
-                                    {{"name", "Left"}, {"id", "left"}, {"position", {-0.25, 0, 0}}}}}};
-  const json player = {
-      {"name", "Player"},
-      {"position", {0, 0, -2}},
-      {"components", {{{"type", "HandController"}, {"hand", "@hands"}, {"rightHand", "@right"}, {"leftHand", "@left"}, {"knife", "@knife"},
-                       {"rotateSensitivity", 100}, {"rotateYMax", 60}, {"rotateYMin", -60}, {"boxPosition", "@carry"},
-                       {"itemPosition", "@show"}, {"fpsCam", "@fps"}, {"cutCam", "@cut"}, {"cutParticleTemplate", "Fx/Sparks"}}}},
-      {"children", {Point("Carry", "carry", {0, 0.8, 1.2}), Point("Show", "show", {0, 1.3, 1.0}),
-                    {{"name", "Fps"}, {"id", "fps"}, {"active", false}}, {{"name", "Cut"}, {"id", "cut"}, {"active", false}}, hands}}};
-  const json menu = {
-      {"name", "Menu"},
-      {"components", {{{"type", "RectTransform"}},
-                      {{"type", "SellOrKeepMenuBehaviour"}, {"sellButton", "@sell"}, {"keepButton", "@keep"}, {"exitButton", "@exit"}}}},
-      {"children", {{{"name", "Panel"}, {"active", false}, {"components", {{{"type", "RectTransform"}}}},
-                     {"children", {Button("Sell", "sell"), Button("Keep", "keep"), Button("Exit", "exit")}}}}}};
+  const json hands = {
+      {"name", "Hands"},
+      {"id", "hands"},
+      {"position", {0, 1.0, 0.5}},
+      {"children",
+       {{{"name", "Right"},
+         {"id", "right"},
+         {"position", {0.25, 0, 0}},
+         {"children",
+          {{{"name", "Knife"},
+            {"id", "knife"},
+            {"active", false},
+            {"children",
+             {{{"name", "Fx"}, {"components", {{{"type", "ParticleSystem"}, {"playOnAwake", false}}}}}}}}}}},
+        {{"name", "Left"}, {"id", "left"}, {"position", {-0.25, 0, 0}}}}}};
+  const json player = {{"name", "Player"},
+                       {"position", {0, 0, -2}},
+                       {"components",
+                        {{{"type", "HandController"},
+                          {"hand", "@hands"},
+                          {"rightHand", "@right"},
+                          {"leftHand", "@left"},
+                          {"knife", "@knife"},
+                          {"rotateSensitivity", 100},
+                          {"rotateYMax", 60},
+                          {"rotateYMin", -60},
+                          {"boxPosition", "@carry"},
+                          {"itemPosition", "@show"},
+                          {"fpsCam", "@fps"},
+                          {"cutCam", "@cut"},
+                          {"cutParticleTemplate", "Fx/Sparks"}}}},
+                       {"children",
+                        {Point("Carry", "carry", {0, 0.8, 1.2}),
+                         Point("Show", "show", {0, 1.3, 1.0}),
+                         {{"name", "Fps"}, {"id", "fps"}, {"active", false}},
+                         {{"name", "Cut"}, {"id", "cut"}, {"active", false}},
+                         hands}}};
+  const json menu = {{"name", "Menu"},
+                     {"components",
+                      {{{"type", "RectTransform"}},
+                       {{"type", "SellOrKeepMenuBehaviour"},
+                        {"sellButton", "@sell"},
+                        {"keepButton", "@keep"},
+                        {"exitButton", "@exit"}}}},
+                     {"children",
+                      {{{"name", "Panel"},
+                        {"active", false},
+                        {"components", {{{"type", "RectTransform"}}}},
+                        {"children", {Button("Sell", "sell"), Button("Keep", "keep"), Button("Exit", "exit")}}}}}};
   const json canvas = {
       {"name", "Canvas"},
       {"components", {{{"type", "Canvas"}}}},
-      {"children", {menu,
-                    {{"name", "Texts"}, {"components", {{{"type", "RectTransform"}}, {{"type", "FloatingTextSpawnController"}, {"floatingTextTemplate", "Ui/Text"}}}}},
-                    {{"name", "EndLevel"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}, {{"type", "LevelEndButton"}}}}}}}};
+      {"children",
+       {menu,
+        {{"name", "Texts"},
+         {"components",
+          {{{"type", "RectTransform"}},
+           {{"type", "FloatingTextSpawnController"}, {"floatingTextTemplate", "Ui/Text"}}}}},
+        {{"name", "EndLevel"},
+         {"components",
+          {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}, {{"type", "LevelEndButton"}}}}}}}};
   const json places = {
       {"name", "Places"},
-      {"children", {{{"name", "Locations"},
-                     {"components", {{{"type", "RoomBoxLocationController"}, {"boxLocations", {"@l0", "@l1"}}}}},
-                     {"children", {{{"name", "L0"}, {"id", "l0"}, {"position", {-1, 0, 1}}, {"components", {{{"type", "LocationBehaviour"}}}}},
-                                   {{"name", "L1"}, {"id", "l1"}, {"position", {1, 0, 1}}, {"components", {{{"type", "LocationBehaviour"}}}}}}}}}}};
-  return {{"name", "Level"},
-          {"children", {{{"name", "Camera"}, {"tag", "MainCamera"}, {"position", {0, 1.6, -2}}, {"rotation", {30, 0, 0}},
-                         {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}},
-                        places, shelf, player,
-                        {{"name", "Inventory"}, {"components", {{{"type", "InventoryController"}, {"itemDataSo", "Items/Catalogue"}}}}},
-                        canvas}}};
+      {"children",
+       {{{"name", "Locations"},
+         {"components", {{{"type", "RoomBoxLocationController"}, {"boxLocations", {"@l0", "@l1"}}}}},
+         {"children",
+          {{{"name", "L0"}, {"id", "l0"}, {"position", {-1, 0, 1}}, {"components", {{{"type", "LocationBehaviour"}}}}},
+           {{"name", "L1"},
+            {"id", "l1"},
+            {"position", {1, 0, 1}},
+            {"components", {{{"type", "LocationBehaviour"}}}}}}}}}}};
+  return {
+      {"name", "Level"},
+      {"children",
+       {{{"name", "Camera"},
+         {"tag", "MainCamera"},
+         {"position", {0, 1.6, -2}},
+         {"rotation", {30, 0, 0}},
+         {"components", {{{"type", "Camera"}, {"fieldOfView", 60}}}}},
+        places,
+        shelf,
+        player,
+        {{"name", "Inventory"}, {"components", {{{"type", "InventoryController"}, {"itemDataSo", "Items/Catalogue"}}}}},
+        canvas}}};
 }
 
 struct HandControllerTest : RoomFixture {
@@ -111,7 +164,9 @@ struct HandControllerTest : RoomFixture {
                     {"name": "CR", "id": "cr", "position": [0.35, 0.2, 0]}]}]})");
     Write("Items/Model", R"({"name": "Model"})");
     Write("Fx/Sparks", R"({"name": "Sparks", "components": [{"type": "ParticleSystem", "playOnAwake": false}]})");
-    Write("Ui/Text", R"({"name": "Floating", "components": [{"type": "RectTransform"}, {"type": "FloatingTextElement", "text": "@t"}],
+    Write(
+        "Ui/Text",
+        R"({"name": "Floating", "components": [{"type": "RectTransform"}, {"type": "FloatingTextElement", "text": "@t"}],
                          "children": [{"name": "T", "id": "t", "components": [{"type": "RectTransform"}, {"type": "Text"}]}]})");
     LoadStats();
     connections.push_back(engine::Connect(LevelEvents::LevelCompleteRequested(), [this](bool, float) { ++levelEnds; }));
@@ -221,7 +276,8 @@ TEST_F(HandControllerTest, ATapFetchesTheBoxAndATapDuringTheFetchIsIgnored) {
 
   Run(1.0f);
   const double tapped = engine::Time::GameTime() - 1.0;
-  hand->OnPointerDown(ScreenPoint(second.GetTransform().Position() + glm::vec3(0, 0.25f, 0)));  // straight to the handler
+  hand->OnPointerDown(
+      ScreenPoint(second.GetTransform().Position() + glm::vec3(0, 0.25f, 0)));  // straight to the handler
   EXPECT_EQ(hand->SelectedBoxBehaviour(), &first);
   EXPECT_EQ(menu->SelectedItem()->Id(), 0);
   // 1 + 0.3 + 1 + 0.5 + 0.3 + 1 seconds of moves before the knife is over the tape.
@@ -239,13 +295,14 @@ TEST_F(HandControllerTest, DownwardDragsOverTheBoxCutAQuarterOfTheWayEachAndTheM
   Build({0, 1});
   BoxBehaviour& box = Fetch(0);
   const glm::vec3 onBox = box.GetTransform().Position() + glm::vec3(0, 0.25f, 0);
-  Drag(onBox, {0, 0.05f});        // upward: nothing
-  Drag({0, 3, 6}, {0, -0.05f});   // misses every box: nothing
+  Drag(onBox, {0, 0.05f});       // upward: nothing
+  Drag({0, 3, 6}, {0, -0.05f});  // misses every box: nothing
   EXPECT_FLOAT_EQ(BandLength(box), 1.0f);
   for (int i = 0; i < 8; ++i) Drag(onBox, {0, -0.05f});  // all within one frame
   EXPECT_NEAR(BandLength(box), 0.1001f, 1e-4f);          // 0.75^8
   EXPECT_TRUE(hand->IsCut());
-  EXPECT_EQ(static_cast<int>(runtime.FindObjectsOfType<engine::ParticleSystem>().size()), 2);  // the knife's own and one copy
+  EXPECT_EQ(static_cast<int>(runtime.FindObjectsOfType<engine::ParticleSystem>().size()),
+            2);  // the knife's own and one copy
   Run(0.16f);
   Drag(onBox, {0, -0.05f});
   EXPECT_FALSE(hand->IsCut());
@@ -305,7 +362,8 @@ TEST_F(HandControllerTest, KeepingTheLastBoxesItemPutsItOnTheShelfAndEndsTheLeve
   EXPECT_TRUE(Boxes().empty());
   EXPECT_TRUE(hand->HearsTaps());
   ASSERT_NE(item, nullptr);
-  EXPECT_NEAR(glm::distance(item->GetTransform().Position(), level->Find("Shelf/Place0")->GetTransform().Position()), 0.0f, 1e-3f);
+  EXPECT_NEAR(glm::distance(item->GetTransform().Position(), level->Find("Shelf/Place0")->GetTransform().Position()),
+              0.0f, 1e-3f);
   EXPECT_EQ(levelEnds, 0);
   Run(1.0f);
   EXPECT_EQ(levelEnds, 1);

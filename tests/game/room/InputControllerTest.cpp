@@ -45,11 +45,9 @@ TEST_F(InputFixture, ScaledDragMeasuresEveryFirstMovementFromItsOwnStart) {
   Down({500, 1000});
   Move({600, 1000});
   Frame();
-  EXPECT_EQ(events, (Events{"PointerDown (100,200)", "Pressed true",
-                            "ScaledDragging (0.2,0.1,0) (0,0,0)",
-                            "ScaledDragging (0.2,0.2,0) (0,0.1,0)", "DragBegin (100,200,0)",
-                            "PointerUp", "Pressed false", "DragEnd (200,400)",
-                            "PointerDown (500,1000)", "Pressed true",
+  EXPECT_EQ(events, (Events{"PointerDown (100,200)", "Pressed true", "ScaledDragging (0.2,0.1,0) (0,0,0)",
+                            "ScaledDragging (0.2,0.2,0) (0,0.1,0)", "DragBegin (100,200,0)", "PointerUp",
+                            "Pressed false", "DragEnd (200,400)", "PointerDown (500,1000)", "Pressed true",
                             // Not (0.4,0.3): the previous drag's last position is forgotten.
                             "ScaledDragging (0.6,0.5,0) (0,0,0)", "DragBegin (500,1000,0)"}));
   EXPECT_TRUE(InputController::IsPressed());
@@ -150,8 +148,8 @@ TEST_F(InputFixture, SwitchingOnUnderAHeldFingerAnnouncesItsDragStart) {
   controller->Toggle(true);
   EXPECT_TRUE(events.empty());
   controller->OnDrag(Event({570, 1000}, {500, 1000}, {10, 0}));
-  EXPECT_EQ(events, (Events{"DragBegin (500,1000,0)", "Dragging (570,1000) (10,0)",
-                            "DragInProgress (70,0,0) (70,0,0)"}));
+  EXPECT_EQ(events,
+            (Events{"DragBegin (500,1000,0)", "Dragging (570,1000) (10,0)", "DragInProgress (70,0,0) (70,0,0)"}));
   events.clear();
   controller->OnDrag(Event({580, 1000}, {500, 1000}, {10, 0}));
   EXPECT_EQ(events.front(), "Dragging (580,1000) (10,0)");  // announced once only

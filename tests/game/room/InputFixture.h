@@ -74,10 +74,13 @@ struct InputFixture : ::testing::Test {
   }
 
   void Record() {
-    connections.push_back(engine::Connect(InputController::Pressed(), [this](bool on) { Note(fmt::format("Pressed {}", on)); }));
-    connections.push_back(engine::Connect(InputController::PointerDown(), [this](glm::vec2 p) { Note("PointerDown " + V(p)); }));
+    connections.push_back(
+        engine::Connect(InputController::Pressed(), [this](bool on) { Note(fmt::format("Pressed {}", on)); }));
+    connections.push_back(
+        engine::Connect(InputController::PointerDown(), [this](glm::vec2 p) { Note("PointerDown " + V(p)); }));
     connections.push_back(engine::Connect(InputController::PointerUp(), [this] { Note("PointerUp"); }));
-    connections.push_back(engine::Connect(InputController::DragBegin(), [this](glm::vec3 p) { Note("DragBegin " + V(p)); }));
+    connections.push_back(
+        engine::Connect(InputController::DragBegin(), [this](glm::vec3 p) { Note("DragBegin " + V(p)); }));
     connections.push_back(engine::Connect(InputController::Dragging(),
                                           [this](glm::vec2 p, glm::vec2 d) { Note("Dragging " + V(p) + " " + V(d)); }));
     connections.push_back(engine::Connect(InputController::DragInProgress(), [this](glm::vec3 w, glm::vec3 d) {
@@ -86,9 +89,8 @@ struct InputFixture : ::testing::Test {
     connections.push_back(engine::Connect(InputController::ScaledDragging(), [this](glm::vec3 p, glm::vec3 d) {
       Note("ScaledDragging " + V(p) + " " + V(d));
     }));
-    connections.push_back(engine::Connect(InputController::DragEnd(), [this](const engine::PointerEventData& e) {
-      Note("DragEnd " + V(e.position));
-    }));
+    connections.push_back(engine::Connect(
+        InputController::DragEnd(), [this](const engine::PointerEventData& e) { Note("DragEnd " + V(e.position)); }));
   }
   void Note(std::string line) { events.push_back(std::move(line)); }
 
@@ -97,9 +99,18 @@ struct InputFixture : ::testing::Test {
   }
   // One frame: the pushed samples are routed, then routines run.
   void Frame() { runtime.Step(0.01); }
-  void Down(glm::vec2 at) { Push(engine::PointerSample::Down, at); Frame(); }
-  void Move(glm::vec2 at) { Push(engine::PointerSample::Move, at); Frame(); }
-  void Up(glm::vec2 at) { Push(engine::PointerSample::Up, at); Frame(); }
+  void Down(glm::vec2 at) {
+    Push(engine::PointerSample::Down, at);
+    Frame();
+  }
+  void Move(glm::vec2 at) {
+    Push(engine::PointerSample::Move, at);
+    Frame();
+  }
+  void Up(glm::vec2 at) {
+    Push(engine::PointerSample::Up, at);
+    Frame();
+  }
 
   engine::Runtime runtime{{.clock = engine::ClockMode::Virtual}};
   InputController* controller = nullptr;

@@ -33,18 +33,25 @@ struct InventoryControllerTest : RoomFixture {
   InventoryController& Level(int roomPlaces = 3) {
     nlohmann::json places = nlohmann::json::array(), refs = nlohmann::json::array();
     for (int i = 0; i < roomPlaces; ++i) {
-      places.push_back({{"name", "Place" + std::to_string(i)}, {"id", "p" + std::to_string(i)}, {"position", {i, 0, 0}},
+      places.push_back({{"name", "Place" + std::to_string(i)},
+                        {"id", "p" + std::to_string(i)},
+                        {"position", {i, 0, 0}},
                         {"components", {{{"type", "LocationBehaviour"}, {"boxSize", i % 3}}}}});
       refs.push_back("@p" + std::to_string(i));
     }
     const nlohmann::json level = {
         {"name", "Level"},
         {"children",
-         {{{"name", "Room"}, {"components", {{{"type", "RoomBoxLocationController"}, {"boxLocations", refs}}}}, {"children", places}},
+         {{{"name", "Room"},
+           {"components", {{{"type", "RoomBoxLocationController"}, {"boxLocations", refs}}}},
+           {"children", places}},
           {{"name", "Shelf"},
            {"components", {{{"type", "ShelfController"}, {"itemLocationList", {"@s0", "@s1"}}}}},
-           {"children", {{{"name", "S0"}, {"id", "s0"}, {"position", {0, 5, 0}}}, {{"name", "S1"}, {"id", "s1"}, {"position", {1, 5, 0}}}}}},
-          {{"name", "Inventory"}, {"components", {{{"type", "InventoryController"}, {"itemDataSo", "Items/Catalogue"}}}}},
+           {"children",
+            {{{"name", "S0"}, {"id", "s0"}, {"position", {0, 5, 0}}},
+             {{"name", "S1"}, {"id", "s1"}, {"position", {1, 5, 0}}}}}},
+          {{"name", "Inventory"},
+           {"components", {{{"type", "InventoryController"}, {"itemDataSo", "Items/Catalogue"}}}}},
           {{"name", "Hand"}, {"components", {{{"type", "HandController"}}}}}}}};
     Write("Levels/Room", level.dump());
     std::string error;
@@ -96,7 +103,8 @@ TEST_F(InventoryControllerTest, LoadsBoxesIntoTheListAndKeptItemsOntoTheShelf) {
 }
 
 TEST_F(InventoryControllerTest, UnreadableSaveStartsEmptyButKeepsMoneyAndTheSavedText) {
-  for (const std::string& bad : std::vector<std::string>{"x:1,", "3:1,abc:0,", "4:0,99:0,", "99999999999:1,", "3:1,,", std::string("\x01\n\xff:0,")}) {
+  for (const std::string& bad : std::vector<std::string>{"x:1,", "3:1,abc:0,", "4:0,99:0,", "99999999999:1,", "3:1,,",
+                                                         std::string("\x01\n\xff:0,")}) {
     SCOPED_TRACE(bad);
     Saved(bad, 75);
     logs.lines.clear();
@@ -118,16 +126,14 @@ TEST_F(InventoryControllerTest, BuyBoxNeedsMoreMoneyThanThePriceAndAFreePlace) {
   struct Case {
     const char* what;
     int money;
-    int boxId;   // price 50 for id 4, 49.9 for id 3
+    int boxId;  // price 50 for id 4, 49.9 for id 3
     int roomPlaces;
     bool bought;
     int moneyAfter;
   };
   const std::vector<Case> cases = {
-      {"price equals the balance", 50, 4, 3, false, 50},
-      {"price just under the balance", 50, 3, 3, true, 1},
-      {"balance one over the price", 51, 4, 3, true, 1},
-      {"no room place", 500, 4, 0, false, 500},
+      {"price equals the balance", 50, 4, 3, false, 50}, {"price just under the balance", 50, 3, 3, true, 1},
+      {"balance one over the price", 51, 4, 3, true, 1}, {"no room place", 500, 4, 0, false, 500},
       {"negative balance", -5, 0, 3, false, -5},
   };
   for (const Case& c : cases) {
@@ -137,7 +143,8 @@ TEST_F(InventoryControllerTest, BuyBoxNeedsMoreMoneyThanThePriceAndAFreePlace) {
     if (c.money < 0) inventory.RemoveMoney(-c.money);
     else inventory.AddMoney(c.money);
     std::vector<int> lost;
-    engine::Connection watch = engine::Connect(InventoryController::MoneyLost(), [&](int amount) { lost.push_back(amount); });
+    engine::Connection watch =
+        engine::Connect(InventoryController::MoneyLost(), [&](int amount) { lost.push_back(amount); });
     EXPECT_EQ(inventory.BuyBox(Info(c.boxId)), c.bought);
     EXPECT_EQ(inventory.Money(), c.moneyAfter);
     if (c.bought) {
@@ -309,7 +316,8 @@ TEST_F(InventoryControllerTest, EverythingBuiltGoesWithTheLevel) {
 
 TEST_F(InventoryControllerTest, MissingCatalogueFailsTheLevelNamingTheField) {
   LoadStats();
-  Write("Levels/Broken", R"({"name": "Level", "components": [{"type": "InventoryController", "itemDataSo": "Items/Nothing"}]})");
+  Write("Levels/Broken",
+        R"({"name": "Level", "components": [{"type": "InventoryController", "itemDataSo": "Items/Nothing"}]})");
   std::string error;
   EXPECT_EQ(engine::Assets::Instantiate("Levels/Broken", nullptr, &error), nullptr);
   EXPECT_NE(error.find("Levels/Broken.json"), std::string::npos) << error;

@@ -17,7 +17,8 @@ TEST(InventoryText, WritesEveryRecordWithATrailingComma) {
 }
 
 TEST(InventoryText, ReadsBackWhatItWrites) {
-  const std::vector<Records> cases = {{}, {{0, false}}, {{3, true}, {5, false}, {-1, true}}, {{2147483647, true}, {-2147483647 - 1, false}}};
+  const std::vector<Records> cases = {
+      {}, {{0, false}}, {{3, true}, {5, false}, {-1, true}}, {{2147483647, true}, {-2147483647 - 1, false}}};
   for (const Records& records : cases) {
     const std::string text = InventoryText::Format(records);
     SCOPED_TRACE(text);
@@ -30,10 +31,10 @@ TEST(InventoryText, ReadsBackWhatItWrites) {
 TEST(InventoryText, ReadsTheLooseFormsOfAPart) {
   const std::vector<std::pair<std::string, Records>> cases = {
       {"3:1,5:0,", {{3, true}, {5, false}}},
-      {"3:1", {{3, true}}},              // no closing comma: the last id keeps its digits
-      {"7,", {{7, false}}},              // no flag: a kept item
+      {"3:1", {{3, true}}},                      // no closing comma: the last id keeps its digits
+      {"7,", {{7, false}}},                      // no flag: a kept item
       {"7:2,8:yes,", {{7, false}, {8, false}}},  // anything but "1" is a kept item
-      {"4:1:9:x,", {{4, true}}},         // further pieces are ignored
+      {"4:1:9:x,", {{4, true}}},                 // further pieces are ignored
       {",", {}},
   };
   for (const auto& [text, expected] : cases) {
@@ -45,8 +46,9 @@ TEST(InventoryText, ReadsTheLooseFormsOfAPart) {
 }
 
 TEST(InventoryText, RefusesTextWhoseIdIsNotAnInteger) {
-  for (const std::string& text : std::vector<std::string>{"x:1,", "3:1,,5:0,", "3:1,abc:0,", ":1,", " 3:1,", "3 :1,", "1e3:1,", "99999999999:1,",
-                                 std::string("\x01\n:1,"), std::string("3:1,\0:0,", 8)}) {
+  for (const std::string& text :
+       std::vector<std::string>{"x:1,", "3:1,,5:0,", "3:1,abc:0,", ":1,", " 3:1,", "3 :1,", "1e3:1,", "99999999999:1,",
+                                std::string("\x01\n:1,"), std::string("3:1,\0:0,", 8)}) {
     SCOPED_TRACE(text);
     std::string error;
     EXPECT_FALSE(InventoryText::Parse(text, &error).has_value());

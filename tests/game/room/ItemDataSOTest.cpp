@@ -56,14 +56,15 @@ TEST_F(ItemDataSOTest, EnumerationNamesAreShownAsDeclared) {
 
 struct BadCatalogue {
   const char* what;
-  std::string text;     // the catalogue file; empty: no file at all
-  std::string field;    // the JSON pointer the error must name
+  std::string text;   // the catalogue file; empty: no file at all
+  std::string field;  // the JSON pointer the error must name
 };
 
 // An ordinary entry (the mystery entry for id -1) with some fields changed; a null value removes one.
 nlohmann::json Entry(int id, const nlohmann::json& changes = nlohmann::json::object()) {
-  nlohmann::json entry = {{"id", id},     {"category", "Clothes"}, {"name", "X"},      {"price", 5},
-                          {"damage", "Worn"}, {"worth", 6},        {"sender", "Friend"}, {"model", "Items/Model"}};
+  nlohmann::json entry = {{"id", id},           {"category", "Clothes"}, {"name", "X"},
+                          {"price", 5},         {"damage", "Worn"},      {"worth", 6},
+                          {"sender", "Friend"}, {"model", "Items/Model"}};
   if (id == -1) entry["isRandom"] = true;
   for (const auto& [key, value] : changes.items()) {
     if (value.is_null()) entry.erase(key);
@@ -80,7 +81,8 @@ TEST_F(ItemDataSOTest, MalformedCatalogueNamesTheFileAndTheField) {
       {"missing file", "", "Items/Bad.json"},
       {"not JSON", "{ \"items\": [", "Items/Bad.json"},
       {"no box template", R"({"itemTemplate": "Items/Holder", "items": []})", "/boxTemplate"},
-      {"box template missing", R"({"itemTemplate": "Items/Holder", "boxTemplate": "Items/Nope", "items": []})", "/boxTemplate"},
+      {"box template missing", R"({"itemTemplate": "Items/Holder", "boxTemplate": "Items/Nope", "items": []})",
+       "/boxTemplate"},
       {"items not a list", R"({"itemTemplate": "Items/Holder", "boxTemplate": "Items/Box", "items": 3})", "/items"},
       {"unknown field", CatalogueOf({Entry(-1), Entry(0, {{"colour", 1}})}), "/items/1/colour"},
       {"unknown sender", CatalogueOf({Entry(-1), Entry(0, {{"sender", "Uncle"}})}), "/items/1/sender"},
@@ -224,7 +226,7 @@ TEST_F(ItemDataSOTest, BrokenModelStillBuildsTheBoxAndSaysWhichModel) {
   engine::GameObject* box = catalogue->GetBox(1);
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(ItemOf(*box).Model(), nullptr);
-  EXPECT_TRUE(logs.Contains("cannot build the model of item 1")) ;
+  EXPECT_TRUE(logs.Contains("cannot build the model of item 1"));
 }
 
 TEST_F(ItemDataSOTest, TheGamesCatalogueBuildsEveryEntry) {

@@ -31,7 +31,9 @@ using room_testing::RoomFixture;
 constexpr float Frame = 0.02f;
 
 nlohmann::json ButtonNode(const char* name, const char* id) {
-  return {{"name", name}, {"id", id}, {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}};
+  return {{"name", name},
+          {"id", id},
+          {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}}}};
 }
 
 nlohmann::json TextNode(const char* name, const char* id) {
@@ -48,36 +50,48 @@ struct SellOrKeepMenuTest : RoomFixture {
          {{{"name", "Menu"},
            {"components",
             {{{"type", "RectTransform"}},
-             {{"type", "SellOrKeepMenuBehaviour"}, {"sellButton", "@sell"}, {"keepButton", "@keep"}, {"exitButton", "@exit"},
-              {"damageText", "@damage"}, {"worthText", "@worth"}, {"senderText", "@sender"}}}},
+             {{"type", "SellOrKeepMenuBehaviour"},
+              {"sellButton", "@sell"},
+              {"keepButton", "@keep"},
+              {"exitButton", "@exit"},
+              {"damageText", "@damage"},
+              {"worthText", "@worth"},
+              {"senderText", "@sender"}}}},
            {"children",
             {{{"name", "Panel"},
               {"active", false},
               {"components", {{{"type", "RectTransform"}}}},
               {"children",
-               {ButtonNode("Sell", "sell"), ButtonNode("Keep", "keep"), ButtonNode("Exit", "exit"), TextNode("Damage", "damage"),
-                TextNode("Worth", "worth"), TextNode("Sender", "sender")}}}}}},
+               {ButtonNode("Sell", "sell"), ButtonNode("Keep", "keep"), ButtonNode("Exit", "exit"),
+                TextNode("Damage", "damage"), TextNode("Worth", "worth"), TextNode("Sender", "sender")}}}}}},
           {{"name", "EndLevel"},
-           {"components", {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}, {{"type", "LevelEndButton"}}}}}}}};
+           {"components",
+            {{{"type", "RectTransform"}}, {{"type", "Image"}}, {{"type", "Button"}}, {{"type", "LevelEndButton"}}}}}}}};
     Write("Ui/Menu", scene.dump());
     std::string error;
     ui = engine::Assets::Instantiate("Ui/Menu", nullptr, &error);
     EXPECT_NE(ui, nullptr) << error;
     menu = SellOrKeepMenuBehaviour::Instance();
     endLevel = ui->Find("EndLevel")->GetComponent<engine::Button>();
-    const std::pair<const char*, engine::Sink<Item&>> sinks[] = {{"sell", SellOrKeepMenuBehaviour::SellButtonClicked()},
-                                                                 {"keep", SellOrKeepMenuBehaviour::KeepButtonClicked()},
-                                                                 {"exit", SellOrKeepMenuBehaviour::ExitButtonClicked()}};
+    const std::pair<const char*, engine::Sink<Item&>> sinks[] = {
+        {"sell", SellOrKeepMenuBehaviour::SellButtonClicked()},
+        {"keep", SellOrKeepMenuBehaviour::KeepButtonClicked()},
+        {"exit", SellOrKeepMenuBehaviour::ExitButtonClicked()}};
     for (const auto& [name, sink] : sinks)
-      decisions.push_back(sink.Connect([this, name = std::string(name)](Item& item) { heard.push_back({name, item.Id()}); }));
+      decisions.push_back(sink.Connect([this, name = std::string(name)](Item& item) {
+        heard.push_back({name, item.Id()});
+      }));
     runtime.Step(Frame);
   }
 
-  std::shared_ptr<Item> MakeItem(int id, float worth, Sender sender = Sender::Mother, Damage damage = Damage::Worn) const {
+  std::shared_ptr<Item> MakeItem(int id, float worth, Sender sender = Sender::Mother,
+                                 Damage damage = Damage::Worn) const {
     return std::make_shared<Item>(id, ItemCategory::Clothes, "Thing", 10.0f, damage, worth, sender, true, false, "");
   }
   engine::GameObject& Panel() const { return *menu->Container(); }
-  std::string Line(const char* name) const { return ui->Find(std::string("Menu/Panel/") + name)->GetComponent<engine::Text>()->GetText(); }
+  std::string Line(const char* name) const {
+    return ui->Find(std::string("Menu/Panel/") + name)->GetComponent<engine::Text>()->GetText();
+  }
   void Run(float seconds) { runtime.StepFrames(static_cast<int>(seconds / Frame + 0.5f), Frame); }
 
   struct Heard {
@@ -92,10 +106,18 @@ struct SellOrKeepMenuTest : RoomFixture {
 };
 
 TEST_F(SellOrKeepMenuTest, SelectItemWritesConditionWorthAndSenderAsDeclared) {
-  struct Case { float worth; Sender sender; Damage damage; const char* worthLine; const char* senderLine; const char* damageLine; };
-  for (const Case c : {Case{40, Sender::Aunt_Suzie, Damage::Perfect, "Worth: 40", "Sender: Aunt_Suzie", "Condition: Perfect"},
-                       Case{12.5f, Sender::Girl_Friend, Damage::Damaged, "Worth: 12.5", "Sender: Girl_Friend", "Condition: Damaged"},
-                       Case{135.5f, Sender::Ancle_Bob, Damage::Worn, "Worth: 135.5", "Sender: Ancle_Bob", "Condition: Worn"}}) {
+  struct Case {
+    float worth;
+    Sender sender;
+    Damage damage;
+    const char* worthLine;
+    const char* senderLine;
+    const char* damageLine;
+  };
+  for (const Case c :
+       {Case{40, Sender::Aunt_Suzie, Damage::Perfect, "Worth: 40", "Sender: Aunt_Suzie", "Condition: Perfect"},
+        Case{12.5f, Sender::Girl_Friend, Damage::Damaged, "Worth: 12.5", "Sender: Girl_Friend", "Condition: Damaged"},
+        Case{135.5f, Sender::Ancle_Bob, Damage::Worn, "Worth: 135.5", "Sender: Ancle_Bob", "Condition: Worn"}}) {
     SCOPED_TRACE(c.worthLine);
     menu->SelectItem(MakeItem(1, c.worth, c.sender, c.damage));
     EXPECT_EQ(Line("Worth"), c.worthLine);
@@ -164,7 +186,8 @@ TEST_F(SellOrKeepMenuTest, ACompletedLevelClosesTheMenuWithoutADecision) {
 struct LevelEndButtonTest : SellOrKeepMenuTest {
   LevelEndButtonTest() {
     LoadStats();  // the inventory reads the saved list when it wakes
-    Write("Levels/Inventory", R"({"name": "Inventory", "components": [{"type": "InventoryController", "itemDataSo": "Items/Catalogue"}]})");
+    Write("Levels/Inventory",
+          R"({"name": "Inventory", "components": [{"type": "InventoryController", "itemDataSo": "Items/Catalogue"}]})");
     std::string error;
     EXPECT_NE(engine::Assets::Instantiate("Levels/Inventory", nullptr, &error), nullptr) << error;
     requests.push_back(engine::Connect(LevelEvents::LevelCompleteRequested(), [this](bool success, float delay) {
@@ -180,7 +203,10 @@ struct LevelEndButtonTest : SellOrKeepMenuTest {
 };
 
 TEST_F(LevelEndButtonTest, EachKindOfEndChecksTwoSecondsLaterAndEndsTheLevelWhenNoBoxIsLeft) {
-  struct Case { const char* what; std::function<void()> raise; };
+  struct Case {
+    const char* what;
+    std::function<void()> raise;
+  };
   const std::shared_ptr<Item> item = MakeItem(1, 20);
   for (const Case& c : {Case{"kept", [&] { engine::SignalTestHook::Raise(ItemBehaviour::ItemKept(), *item); }},
                         Case{"sold", [&] { engine::SignalTestHook::Raise(ItemBehaviour::ItemSold(), *item); }},

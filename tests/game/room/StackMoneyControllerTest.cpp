@@ -31,10 +31,14 @@ constexpr int Bills = 4;
 struct StackMoneyTest : RoomFixture {
   StackMoneyTest() {
     engine::RegisterRenderComponents();
-    Write("Fx/Puff", R"({"name": "Puff", "components": [{"type": "ParticleSystem", "looping": false, "rateOverTime": 0}]})");
-    nlohmann::json pile = {{"name", "Pile"}, {"components", {{{"type", "StackMoneyController"}, {"particle", "Fx/Puff"}}}}};
+    Write("Fx/Puff",
+          R"({"name": "Puff", "components": [{"type": "ParticleSystem", "looping": false, "rateOverTime": 0}]})");
+    nlohmann::json pile = {{"name", "Pile"},
+                           {"components", {{{"type", "StackMoneyController"}, {"particle", "Fx/Puff"}}}}};
     for (int i = 0; i < Bills; ++i)
-      pile["children"].push_back({{"name", "Bill" + std::to_string(i)}, {"active", false}, {"position", {0, 0.1 * i, 0}},
+      pile["children"].push_back({{"name", "Bill" + std::to_string(i)},
+                                  {"active", false},
+                                  {"position", {0, 0.1 * i, 0}},
                                   {"components", {{{"type", "MeshRenderer"}}}}});
     Write("Room/Pile", pile.dump());
     std::string error;
@@ -51,7 +55,10 @@ struct StackMoneyTest : RoomFixture {
 };
 
 TEST_F(StackMoneyTest, EarningShowsABillPerFullFiftyInHierarchyOrderUntilThePileIsFull) {
-  struct Case { int earned; int shown; };
+  struct Case {
+    int earned;
+    int shown;
+  };
   for (const Case c : {Case{49, 0}, Case{50, 1}, Case{149, 2}, Case{500, Bills}}) {
     SCOPED_TRACE(c.earned);
     root->SetActive(false);
@@ -84,7 +91,8 @@ TEST_F(StackMoneyTest, LosingMoneyHidesOneBillPerUnitWithAPuffWhereItWas) {
   const auto puffs = runtime.FindObjectsOfType<engine::ParticleSystem>();
   EXPECT_NEAR(puffs[0]->GetTransform().Position().y, 0.3f, 1e-4f);  // where the top bill stood
 
-  engine::SignalTestHook::Raise(InventoryController::MoneyLost(), 10);  // more than is shown: the rest is nothing to hide
+  engine::SignalTestHook::Raise(InventoryController::MoneyLost(),
+                                10);  // more than is shown: the rest is nothing to hide
   EXPECT_EQ(pile_->ShownCount(), 0);
   EXPECT_EQ(Puffs(), 4);
   engine::SignalTestHook::Raise(InventoryController::MoneyLost(), 1);
@@ -119,8 +127,8 @@ struct FloatingTextTest : RoomFixture {
 TEST_F(FloatingTextTest, ATextBesideAWorldPointStartsAtTheOffsetRisesFadesAndGoesAway) {
   const glm::vec3 world{0.5f, 0.3f, 6.0f};
   const glm::vec3 screen = engine::Camera::Main()->WorldToScreenPoint(world);
-  FloatingTextElement* text = FloatingTextSpawnController::Instance()->SpawnFloatingText("No place on the shelf", world,
-                                                                                         glm::vec2(75, 300), 75, glm::vec4(1, 0, 0, 1));
+  FloatingTextElement* text = FloatingTextSpawnController::Instance()->SpawnFloatingText(
+      "No place on the shelf", world, glm::vec2(75, 300), 75, glm::vec4(1, 0, 0, 1));
   ASSERT_NE(text, nullptr);
   engine::Text& label = *text->GetText();
   EXPECT_EQ(label.GetText(), "No place on the shelf");

@@ -57,7 +57,8 @@ struct AuthoredLevelsTest : ::testing::Test {
     auto scene = engine::Assets::LoadTemplate("Scenes/Main");
     for (const auto& object : scene->root["objects"])
       for (const auto& component : object.value("components", nlohmann::json::array()))
-        if (component.value("type", "") == "InGameController") return component["levels"].get<std::vector<std::string>>();
+        if (component.value("type", "") == "InGameController")
+          return component["levels"].get<std::vector<std::string>>();
     return {};
   }
 
@@ -85,8 +86,11 @@ TEST_F(AuthoredLevelsTest, EveryListedLevelIsARunOfTwentyToSixtySecondsEndingInA
     const float seconds = follower->Path()->Length() / movement->MovementSpeed();
     EXPECT_GE(seconds, 20);
     EXPECT_LE(seconds, 60);
-    EXPECT_TRUE(paths.insert(nlohmann::json(follower->Path()->GetSpline().Points().size()).dump() +
-                             std::to_string(follower->Path()->Length())).second) << "two levels share a path";
+    EXPECT_TRUE(paths
+                    .insert(nlohmann::json(follower->Path()->GetSpline().Points().size()).dump() +
+                            std::to_string(follower->Path()->Length()))
+                    .second)
+        << "two levels share a path";
 
     std::vector<S::BoxCollectable*> boxes;
     std::vector<S::MoneyCollectable*> money;

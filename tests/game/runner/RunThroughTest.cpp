@@ -17,8 +17,10 @@ struct RunThroughTest : RunnerFixture {
   RunThroughTest() {
     BuildLevel(WithPhysics, &error);
     connections.push_back(engine::Connect(S::LevelEvents::RunnerEnded(), [this] { ++runnerEnded; }));
-    connections.push_back(engine::Connect(S::InventoryController::MoneyAdded(), [this](int amount) { added.push_back(amount); }));
-    connections.push_back(engine::Connect(S::InventoryController::MoneyLost(), [this](int amount) { lost.push_back(amount); }));
+    connections.push_back(
+        engine::Connect(S::InventoryController::MoneyAdded(), [this](int amount) { added.push_back(amount); }));
+    connections.push_back(
+        engine::Connect(S::InventoryController::MoneyLost(), [this](int amount) { lost.push_back(amount); }));
   }
   std::string error;
   int runnerEnded = 0;
@@ -40,7 +42,7 @@ TEST_F(RunThroughTest, TheRunBuysCollectsPaysAndEndsInTheRoom) {
   EXPECT_EQ(player->Parent(), level);
   ASSERT_EQ(Inventory().InventoryList().size(), 1u);  // the box, bought on the way
   EXPECT_EQ(added, std::vector<int>{25});             // the money, once: it was gone before a second pass
-  EXPECT_EQ(lost, (std::vector<int>{price, 15}));      // the box's price, then the obstacle
+  EXPECT_EQ(lost, (std::vector<int>{price, 15}));     // the box's price, then the obstacle
   EXPECT_EQ(Inventory().Money(), 20 + 25 - 15);
   EXPECT_EQ(S::RoomBoxLocationController::Instance()->PlacedCount(), 1);
 }

@@ -73,7 +73,12 @@ inline void WithPhysics(nlohmann::json& level) {
   };
   nlohmann::json& children = level["children"];
   nlohmann::json& player = children[2]["children"][0]["components"];
-  player.push_back({{"type", "Collider"}, {"shape", "Capsule"}, {"radius", 0.35}, {"height", 1.8}, {"center", {0, 0.9, 0}}, {"isTrigger", true}});
+  player.push_back({{"type", "Collider"},
+                    {"shape", "Capsule"},
+                    {"radius", 0.35},
+                    {"height", 1.8},
+                    {"center", {0, 0.9, 0}},
+                    {"isTrigger", true}});
   player.push_back({{"type", "Rigidbody"}, {"isKinematic", true}, {"useGravity", false}});
   for (int slot : {3, 4, 5}) {
     nlohmann::json& components = children[slot]["children"][0]["components"];

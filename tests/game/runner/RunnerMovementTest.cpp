@@ -14,7 +14,9 @@ struct RunnerMovementTest : RunnerFixture {
   RunnerMovementTest() { BuildLevel(); }
   float BodyX() const { return player->GetTransform().LocalPosition().x; }
   static void Press() { engine::SignalTestHook::Raise(S::InputController::PointerDown(), {0.5f, 0.5f}); }
-  static void Drag(float dx) { engine::SignalTestHook::Raise(S::InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {dx, 0, 0}); }
+  static void Drag(float dx) {
+    engine::SignalTestHook::Raise(S::InputController::ScaledDragging(), {0.5f, 0.5f, 0}, {dx, 0, 0});
+  }
 };
 
 TEST_F(RunnerMovementTest, DragsSteerTheBodyWithinTheLane) {
@@ -22,7 +24,8 @@ TEST_F(RunnerMovementTest, DragsSteerTheBodyWithinTheLane) {
   struct Case {
     float drag, expectedX;
   };
-  for (const Case& c : {Case{0.0006f, 0.02f}, Case{-0.0003f, 0.01f}, Case{0.5f, 2.0f}, Case{0.2f, 2.0f}, Case{-3.0f, -2.0f}}) {
+  for (const Case& c :
+       {Case{0.0006f, 0.02f}, Case{-0.0003f, 0.01f}, Case{0.5f, 2.0f}, Case{0.2f, 2.0f}, Case{-3.0f, -2.0f}}) {
     SCOPED_TRACE(c.drag);
     Drag(c.drag);
     EXPECT_NEAR(BodyX(), c.expectedX, 1e-4f);
@@ -74,15 +77,24 @@ TEST_F(RunnerMovementTest, ABrokenLevelIsRefusedNamingTheFileAndTheField) {
   };
   const Case cases[] = {
       {"no path", [](nlohmann::json& j) { j["children"].erase(1); }, "/children/1/components/0/path"},
-      {"a path of one point", [](nlohmann::json& j) { j["children"][1]["components"][0]["points"] = {{0, 0, 0}}; },
+      {"a path of one point",
+       [](nlohmann::json& j) {
+         j["children"][1]["components"][0]["points"] = {{0, 0, 0}};
+       },
        "/children/1/components/0/points"},
-      {"a collectable off the path", [](nlohmann::json& j) { j["children"][3]["children"][0]["components"][0]["lane"] = 2; },
+      {"a collectable off the path",
+       [](nlohmann::json& j) { j["children"][3]["children"][0]["components"][0]["lane"] = 2; },
        "/children/3/children/0/components/0/lane"},
-      {"a collectable placed past the end", [](nlohmann::json& j) { j["children"][4]["components"][0]["relativePosition"] = 1.2; },
+      {"a collectable placed past the end",
+       [](nlohmann::json& j) { j["children"][4]["components"][0]["relativePosition"] = 1.2; },
        "/children/4/components/0/relativePosition"},
-      {"a collectable with no follower", [](nlohmann::json& j) { j["children"][4]["children"][0]["components"][0].erase("spline"); },
+      {"a collectable with no follower",
+       [](nlohmann::json& j) { j["children"][4]["children"][0]["components"][0].erase("spline"); },
        "/children/4/children/0/components/0/spline"},
-      {"an unknown component", [](nlohmann::json& j) { j["children"][6]["components"] = {{{"type", "Teleporter"}}}; },
+      {"an unknown component",
+       [](nlohmann::json& j) {
+         j["children"][6]["components"] = {{{"type", "Teleporter"}}};
+       },
        "/children/6/components/0/type"},
   };
   for (const Case& c : cases) {

@@ -32,13 +32,11 @@ TEST(UIScaleUtilityTest, AspectFactorIsClampedBetweenHalfAndTheClampScale) {
     float width, height, clamp, expected;
   };
   const Case cases[] = {
-      {1125, 2436, 1.7f, 1.0f},
-      {1080, 1920, 1.7f, (1080.0f / 1920.0f) / (1125.0f / 2436.0f)},  // ≈ 1.218
-      {2048, 1536, 1.7f, 1.7f},                                       // tablet, clamped
-      {500, 5000, 1.7f, 0.5f},                                        // very narrow
-      {2048, 1536, 1.2f, 1.2f},
-      {0, 0, 1.7f, 1.0f},  // no screen yet: left alone instead of NaN
-      {500, 5000, 0.3f, 0.3f},  // an authored clamp below the floor is the last word
+      {1125, 2436, 1.7f, 1.0f}, {1080, 1920, 1.7f, (1080.0f / 1920.0f) / (1125.0f / 2436.0f)},  // ≈ 1.218
+      {2048, 1536, 1.7f, 1.7f},                                                                 // tablet, clamped
+      {500, 5000, 1.7f, 0.5f},                                                                  // very narrow
+      {2048, 1536, 1.2f, 1.2f}, {0, 0, 1.7f, 1.0f},  // no screen yet: left alone instead of NaN
+      {500, 5000, 0.3f, 0.3f},                       // an authored clamp below the floor is the last word
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
@@ -132,13 +130,21 @@ TEST(ListExtensionsTest, RandomElementHonoursPredicateRangeAndGivesUpAfterAHundr
   std::mt19937 random(11);
   const std::vector<int> list{0, 1, 2, 3, 4, 5};
   for (int i = 0; i < 50; ++i) {
-    EXPECT_EQ(List::GetRandomElement<int>(list, [](const int& v) { return v == 4; }, random), 4);
+    EXPECT_EQ(List::GetRandomElement<int>(
+                  list, [](const int& v) { return v == 4; }, random),
+              4);
     const auto inRange = List::GetRandomElement<int>(list, 2, 4, {}, random);
     ASSERT_TRUE(inRange.has_value());
     EXPECT_TRUE(*inRange == 2 || *inRange == 3);
   }
   int tries = 0;
-  const auto anyway = List::GetRandomElement<int>(list, [&tries](const int&) { ++tries; return false; }, random);
+  const auto anyway = List::GetRandomElement<int>(
+      list,
+      [&tries](const int&) {
+        ++tries;
+        return false;
+      },
+      random);
   EXPECT_TRUE(anyway.has_value());
   EXPECT_EQ(tries, List::RandomElementTries);
 
@@ -197,8 +203,7 @@ TEST_F(FakeCursorTest, WithoutImagesKeysDoNothingHarmful) {
 }
 
 TEST(ColorExtensionsTest, AlphaKeepsTheColour) {
-  EXPECT_EQ(Game::Scripts::ColorExtensions::Alpha({0.1f, 0.2f, 0.3f, 1.0f}, 0.25f),
-            glm::vec4(0.1f, 0.2f, 0.3f, 0.25f));
+  EXPECT_EQ(Game::Scripts::ColorExtensions::Alpha({0.1f, 0.2f, 0.3f, 1.0f}, 0.25f), glm::vec4(0.1f, 0.2f, 0.3f, 0.25f));
 }
 
 using GradientTest = SceneFixture;

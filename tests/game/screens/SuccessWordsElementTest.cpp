@@ -12,14 +12,16 @@
 
 namespace {
 
-using screens_test::ScreensFixture;
 using Game::Scripts::SuccessWordsElement;
+using screens_test::ScreensFixture;
 
 struct SuccessWordsTest : ScreensFixture {
   SuccessWordsTest() {
-    engine::GameObject& root = Build({{"name", "Praise"},
-                                      {"components", {{{"type", "RectTransform"}}, {{"type", "SuccessWordsElement"}, {"successWord", "@word"}}}},
-                                      {"children", {{{"name", "Word"}, {"id", "word"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}});
+    engine::GameObject& root = Build(
+        {{"name", "Praise"},
+         {"components", {{{"type", "RectTransform"}}, {{"type", "SuccessWordsElement"}, {"successWord", "@word"}}}},
+         {"children",
+          {{{"name", "Word"}, {"id", "word"}, {"components", {{{"type", "RectTransform"}}, {{"type", "Text"}}}}}}}});
     element = root.GetComponent<SuccessWordsElement>();
     word = element->Word();
     Frames(1);

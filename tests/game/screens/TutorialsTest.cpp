@@ -89,7 +89,9 @@ struct TutorialsTest : ::testing::Test {
   }
 
   engine::GameObject& Object(const char* path) { return *scene->Find(path); }
-  engine::Transform& Hand(const char* hint) { return Object((std::string("Tutorials/") + hint + "/Hand").c_str()).GetTransform(); }
+  engine::Transform& Hand(const char* hint) {
+    return Object((std::string("Tutorials/") + hint + "/Hand").c_str()).GetTransform();
+  }
   void Seconds(double seconds) { runtime.StepFrames(static_cast<int>(seconds / kFrame + 0.5), kFrame); }
   void Frames(int n) { runtime.StepFrames(n, kFrame); }
   static void Push(engine::PointerSample::Phase phase, glm::vec2 at) {
@@ -110,7 +112,8 @@ void ExpectNear(glm::vec3 actual, glm::vec3 expected) {
 }
 
 TEST_F(TutorialsTest, DragHintTracesItsPathEverySecondUntilTheFirstDrag) {
-  controller->Play(TutorialType::Drag, [this] { ++completions; }, "Drag To Start", 3.0f);
+  controller->Play(
+      TutorialType::Drag, [this] { ++completions; }, "Drag To Start", 3.0f);
   EXPECT_TRUE(Object("Tutorials/Drag").ActiveSelf());
   EXPECT_EQ(Object("Tutorials/Drag/Label").GetComponent<engine::Text>()->GetText(), "Drag To Start");
   const glm::vec3 p0 = Object("Tutorials/P0").GetTransform().Position();
@@ -180,11 +183,12 @@ TEST_F(TutorialsTest, HoldAndTapHintsRunFasterWithTheSpeedFactor) {
     double after;
     float scale;
   };
-  for (const Case& c : {Case{TutorialType::Tap, "Tap", 1.0f, 0.3, 0.9f}, Case{TutorialType::Tap, "Tap", 2.0f, 0.3, 0.8f},
-                        Case{TutorialType::Hold, "Hold", 1.0f, 0.45, 0.95f},
-                        Case{TutorialType::Hold, "Hold", 2.0f, 0.45, 0.9f}}) {
+  for (const Case& c :
+       {Case{TutorialType::Tap, "Tap", 1.0f, 0.3, 0.9f}, Case{TutorialType::Tap, "Tap", 2.0f, 0.3, 0.8f},
+        Case{TutorialType::Hold, "Hold", 1.0f, 0.45, 0.95f}, Case{TutorialType::Hold, "Hold", 2.0f, 0.45, 0.9f}}) {
     SCOPED_TRACE(std::string(c.hint) + " x" + std::to_string(c.speed));
-    controller->Play(c.type, [this] { ++completions; }, "", c.speed);
+    controller->Play(
+        c.type, [this] { ++completions; }, "", c.speed);
     Seconds(c.after);
     EXPECT_NEAR(Hand(c.hint).LocalScale().x, c.scale, 0.02f);
     controller->StopActiveTutorial();
@@ -238,7 +242,8 @@ TEST_F(TutorialsTemplateTest, ShippedHintsBuildAndPlay) {
   for (TutorialType type : {TutorialType::Tap, TutorialType::Drag, TutorialType::Hold}) {
     SCOPED_TRACE(Game::Scripts::ToString(type));
     int completions = 0;
-    controller->Play(type, [&completions] { ++completions; }, "Drag To Start", 1.0f);
+    controller->Play(
+        type, [&completions] { ++completions; }, "Drag To Start", 1.0f);
     ASSERT_NE(controller->ActiveTutorial(), nullptr);
     EXPECT_TRUE(controller->ActiveTutorial()->GetGameObject().ActiveSelf());
     EXPECT_EQ(controller->ActiveTutorial()->Text()->GetText(), "Drag To Start");

@@ -28,8 +28,8 @@
 namespace {
 
 using namespace VelStats;
-using Game::Scripts::PlayerData;
 using engine::SettingKind;
+using Game::Scripts::PlayerData;
 using stats_testing::StatsFixture;
 constexpr auto IntMax = std::numeric_limits<std::int32_t>::max();
 
@@ -42,9 +42,12 @@ TEST_F(PlayerStatsTest, FirstRunWritesEveryDefaultUnderItsKeyWithItsKind) {
     engine::SettingValue value;
   };
   const Expected expected[] = {
-      {"CurrencyAmount", std::int32_t{0}},    {"PlayerLevel", std::int32_t{1}},
-      {"FirstLevelCompleted", false},         {"Vibration", true},
-      {"LeaderboardLeagueTypeIndex", std::int32_t{-1}}, {"LeaderboardPosition", std::int32_t{1}},
+      {"CurrencyAmount", std::int32_t{0}},
+      {"PlayerLevel", std::int32_t{1}},
+      {"FirstLevelCompleted", false},
+      {"Vibration", true},
+      {"LeaderboardLeagueTypeIndex", std::int32_t{-1}},
+      {"LeaderboardPosition", std::int32_t{1}},
       {"InventoryList", std::string()},
   };
   const auto entries = Settings().Entries();
@@ -168,7 +171,8 @@ TEST_F(PlayerStatsTest, EveryStatKindReadsBackExactlyInTheNextRun) {
 }
 
 TEST_F(PlayerStatsTest, ARowTheStoreCannotDecodeIsNotOverwrittenByTheStartUpSave) {
-  const auto path = std::filesystem::path(::testing::TempDir()) / ("stats_unreadable_" + std::to_string(getpid()) + ".db");
+  const auto path =
+      std::filesystem::path(::testing::TempDir()) / ("stats_unreadable_" + std::to_string(getpid()) + ".db");
   std::filesystem::remove(path);
   auto rawSql = [&](const char* sql) {
     sqlite3* db = nullptr;

@@ -41,10 +41,10 @@ TEST(BoundedStat, SetClampsToBoundsAndOnlyARealChangeMarksDirty) {
   constexpr auto longMin = std::numeric_limits<std::int64_t>::min();
   constexpr auto longMax = std::numeric_limits<std::int64_t>::max();
   // min, max, start, given, stored, changed
-  ExpectClamped<IntStat, std::int32_t>(1, intMax, 1, 0, 1, false);       // a level of 0 stays 1
-  ExpectClamped<IntStat, std::int32_t>(0, intMax, 10, -5, 0, true);      // a negative balance becomes 0
+  ExpectClamped<IntStat, std::int32_t>(1, intMax, 1, 0, 1, false);   // a level of 0 stays 1
+  ExpectClamped<IntStat, std::int32_t>(0, intMax, 10, -5, 0, true);  // a negative balance becomes 0
   ExpectClamped<IntStat, std::int32_t>(0, 100, 10, 250, 100, true);
-  ExpectClamped<IntStat, std::int32_t>(0, 100, 100, 250, 100, false);    // clamps onto Current: no change
+  ExpectClamped<IntStat, std::int32_t>(0, 100, 100, 250, 100, false);  // clamps onto Current: no change
   ExpectClamped<IntStat, std::int32_t>(-1, intMax, -1, 7, 7, true);
   ExpectClamped<IntStat, std::int32_t>(0, intMax, 7, 7, 7, false);
   ExpectClamped<LongStat, std::int64_t>(0, longMax, 0, longMin, 0, false);

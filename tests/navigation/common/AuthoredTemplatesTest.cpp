@@ -123,8 +123,8 @@ TEST_F(ConsentNoticeTest, ATapOnALinksWordsOpensItsAddressAndNowhereElse) {
   opened.clear();
   const float privacyLeft = std::min(privacyCorners[0].x, privacyCorners[2].x);
   const float termsBottom = std::min(termsCorners[0].y, termsCorners[2].y);
-  for (glm::vec2 away : {glm::vec2(privacyLeft - 30, onPrivacy.y), glm::vec2(onTerms.x, termsBottom - 5),
-                         glm::vec2(540, 1200)}) {
+  for (glm::vec2 away :
+       {glm::vec2(privacyLeft - 30, onPrivacy.y), glm::vec2(onTerms.x, termsBottom - 5), glm::vec2(540, 1200)}) {
     SCOPED_TRACE(testing::Message() << away.x << ", " << away.y);
     Tap(away);
     EXPECT_TRUE(opened.empty());

@@ -56,7 +56,7 @@ struct CommonUiScene : ::testing::Test {
     loading = &AddView<Views::LoadingOverlay>(*overlays, overlaysObject, "LoadingOverlay");
     noInternet = &AddView<Views::NoInternetOverlay>(*overlays, overlaysObject, "NoInternetOverlay");
     adsNotReady = &AddView<Game::TarvoTemplates::UI::Ad::Scripts::Views::AdsNotReadyOverlay>(*overlays, overlaysObject,
-                                                                                               "AdsNotReadyOverlay");
+                                                                                             "AdsNotReadyOverlay");
     idfa = &AddView<Views::IDFAAuthorizationOverlay>(*overlays, overlaysObject, "IDFAAuthorizationOverlay");
     engine::GameObject& idfaObject = idfa->GetGameObject();
     idfa->HeaderText = &runtime.CreateObject("Header", &idfaObject).AddComponent<engine::Text>();
@@ -67,7 +67,8 @@ struct CommonUiScene : ::testing::Test {
     glow.SetColor(kGlowColor);
     idfa->GlowImage = &glow;
 
-    controller = &runtime.CreateObject("CommonUi").AddComponent<Game::TarvoTemplates::UI::Common::Scripts::Controllers::CommonUiController>();
+    controller = &runtime.CreateObject("CommonUi")
+                      .AddComponent<Game::TarvoTemplates::UI::Common::Scripts::Controllers::CommonUiController>();
     runtime.Step(kFrame);  // Start of the managers and the controller
   }
   ~CommonUiScene() override {

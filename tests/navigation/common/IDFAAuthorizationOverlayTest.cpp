@@ -56,13 +56,15 @@ TEST_F(IDFAAuthorizationOverlayTest, AllowStaysOpenUntilTheAuthorizationStatusCh
   Seconds(2.0);
   EXPECT_EQ(ActiveOverlay(), "IDFAAuthorizationOverlay");
 
-  engine::SignalTestHook::Raise(TavGmIDFAController::AuthorizationStatusChanged(), TarvoGM::Models::IDFAAuthorizationStatus::Authorized);
+  engine::SignalTestHook::Raise(TavGmIDFAController::AuthorizationStatusChanged(),
+                                TarvoGM::Models::IDFAAuthorizationStatus::Authorized);
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), "");
 
   // Closed, it no longer listens: a later status change touches nothing.
   overlays->Open("LoadingOverlay");
-  engine::SignalTestHook::Raise(TavGmIDFAController::AuthorizationStatusChanged(), TarvoGM::Models::IDFAAuthorizationStatus::Denied);
+  engine::SignalTestHook::Raise(TavGmIDFAController::AuthorizationStatusChanged(),
+                                TarvoGM::Models::IDFAAuthorizationStatus::Denied);
   Seconds(0.5);
   EXPECT_EQ(ActiveOverlay(), "LoadingOverlay");
 }

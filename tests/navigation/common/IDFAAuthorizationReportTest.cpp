@@ -90,13 +90,12 @@ TEST_F(IDFAAuthorizationReportTest, ADecisionMadeOfflineGoesOnceTheDeviceHasRegi
   RunUntil([] { return false; }, 1);
   EXPECT_EQ(logs.Count(ReportedLine), 1);
   ASSERT_EQ(SentAttributionReports(), 1);
-  EXPECT_EQ(AppsFlyerSdk::Shared().SentEvents().back().values,
-            (AppsFlyerSdk::EventValues{{"AbTestId", "12"},
-                                       {"AbTestGroup", "3"},
-                                       {"Result", "Later"},
-                                       {"AtStart", "True"},
-                                       {"IsInitial", "False"},
-                                       {"Count", "2"}}));
+  EXPECT_EQ(AppsFlyerSdk::Shared().SentEvents().back().values, (AppsFlyerSdk::EventValues{{"AbTestId", "12"},
+                                                                                          {"AbTestGroup", "3"},
+                                                                                          {"Result", "Later"},
+                                                                                          {"AtStart", "True"},
+                                                                                          {"IsInitial", "False"},
+                                                                                          {"Count", "2"}}));
 }
 
 TEST_F(IDFAAuthorizationReportTest, ADecisionAfterRegistrationGoesAtOnce) {

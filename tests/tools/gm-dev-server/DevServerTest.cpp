@@ -42,8 +42,13 @@ HttpForm With(HttpForm form, const Fields& fields) {
 }
 
 HttpForm InitializeForm(const std::string& deviceId, const std::string& advertiserId = "") {
-  HttpForm form = With(Common(), {{"platform", "2"}, {"environment", "3"}, {"deviceId", deviceId}, {"userAge", "0"},
-                                  {"lang", "English"}, {"deviceModel", "Test PC"}, {"deviceOs", "Linux"},
+  HttpForm form = With(Common(), {{"platform", "2"},
+                                  {"environment", "3"},
+                                  {"deviceId", deviceId},
+                                  {"userAge", "0"},
+                                  {"lang", "English"},
+                                  {"deviceModel", "Test PC"},
+                                  {"deviceOs", "Linux"},
                                   {"clientVersion", "0.1"}});
   if (!advertiserId.empty()) form.Add("advertiserId", advertiserId);
   return form;
@@ -132,9 +137,11 @@ TEST_F(DevServerTest, RegistrationGivesEachDeviceAStablePlayerIdAndTheSettings) 
     Json settings = Json::parse(answer.json["settings"].get<std::string>());
     EXPECT_EQ(settings["idfaAuthorizationInterval"], 3);
     EXPECT_EQ(settings["idfaAuthorizationDesc"], "97% of users want to see tailored ads.");
-    auto nowMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                     std::chrono::system_clock::now().time_since_epoch()).count();
-    EXPECT_NEAR(static_cast<double>(answer.json["serverTime"].get<std::int64_t>()), static_cast<double>(nowMs), 60000.0);
+    auto nowMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    EXPECT_NEAR(static_cast<double>(answer.json["serverTime"].get<std::int64_t>()), static_cast<double>(nowMs),
+                60000.0);
 
     EXPECT_EQ(Register(server, "device-a"), first);
     EXPECT_NE(Register(server, "device-b"), first);
@@ -213,19 +220,31 @@ TEST_F(DevServerTest, EveryEndpointStoresItsFormAndAnswersTheEnvelope) {
   };
   const std::vector<Case> cases = {
       {"updateSession",
-       {{"playerId", id}, {"duration", "30"}, {"rewardedWatched", "1"}, {"interstitialWatched", "2"},
-        {"bannerWatched", "3"}, {"estBannerRevenue", "0"}, {"estInterstitialRevenue", "0"}, {"estRewardedRevenue", "1"}},
+       {{"playerId", id},
+        {"duration", "30"},
+        {"rewardedWatched", "1"},
+        {"interstitialWatched", "2"},
+        {"bannerWatched", "3"},
+        {"estBannerRevenue", "0"},
+        {"estInterstitialRevenue", "0"},
+        {"estRewardedRevenue", "1"}},
        {}},
       {"updateSessionData",
        {{"playerId", id}, {"sessionData", R"({"impressionDataList":[{"k":")" + id + R"(_100","d":30,"i":"{}"}]})"}},
        {"Keys"}},
       {"updateSessionDataSuccess", {{"keys", id + "_100"}}, {"confirmed"}},
       {"updatePlayerProgress",
-       {{"playerId", id}, {"progress", R"([{"stepName":"L001","stepCount":1,"stepDuration":12,"status":1}])"}}, {}},
-      {"performance",
-       {{"deviceModel", "Test PC"}, {"deviceOs", "Linux"}, {"qualitySetting", "7"}, {"initialFps", "50"}, {"finalFps", "58"}},
+       {{"playerId", id}, {"progress", R"([{"stepName":"L001","stepCount":1,"stepDuration":12,"status":1}])"}},
        {}},
-      {"payment", {{"playerId", id}, {"isSubscription", "0"}, {"receipt", "r-1"}, {"price", "0.99"}, {"userInitiated", "1"}},
+      {"performance",
+       {{"deviceModel", "Test PC"},
+        {"deviceOs", "Linux"},
+        {"qualitySetting", "7"},
+        {"initialFps", "50"},
+        {"finalFps", "58"}},
+       {}},
+      {"payment",
+       {{"playerId", id}, {"isSubscription", "0"}, {"receipt", "r-1"}, {"price", "0.99"}, {"userInitiated", "1"}},
        {"paymentId"}},
       {"updatePlayerAbTestAttributes", {{"playerId", id}, {"abTestId", "4"}, {"abTestGroup", "2"}}, {}},
       {"updatePlayerAdvertiserId", {{"playerId", id}, {"advertiserId", "ad-1"}}, {}},
@@ -266,7 +285,10 @@ TEST_F(DevServerTest, FaultsFromFlagsAndFromTheControlEndpoint) {
       {"malformed once", {{"op", "malformed"}, {"endpoint", "initialize"}, {"count", "1"}}, 200, ""},
       {"echo once", {{"op", "echo"}, {"endpoint", "initialize"}, {"count", "1"}}, 400, ""},
       {"code 3", {{"op", "code"}, {"endpoint", "initialize"}, {"count", "1"}, {"value", "3"}}, 200, "3"},
-      {"code as string", {{"op", "code"}, {"endpoint", "initialize"}, {"count", "1"}, {"value", "\"0\""}}, 200, "\"0\""},
+      {"code as string",
+       {{"op", "code"}, {"endpoint", "initialize"}, {"count", "1"}, {"value", "\"0\""}},
+       200,
+       "\"0\""},
       {"back to normal", {{"op", "reset"}}, 200, "0"},
   };
   for (const Step& step : steps) {
@@ -332,13 +354,15 @@ TEST_F(DevServerTest, AcceptsFormBodiesFarAbove8KiB) {
   for (int level = 1; steps.dump().size() < 64 * 1024; ++level) {
     steps.push_back({{"stepName", "L" + std::to_string(level)}, {"stepCount", 1}, {"stepDuration", 30}, {"status", 1}});
   }
-  Answer progress = Post(server, "/tracker/updatePlayerProgress", With(Common(), {{"playerId", id}, {"progress", steps.dump()}}));
+  Answer progress =
+      Post(server, "/tracker/updatePlayerProgress", With(Common(), {{"playerId", id}, {"progress", steps.dump()}}));
   EXPECT_EQ(progress.status, 200);
   EXPECT_EQ(progress.json.value("ServerReturnCode", -99), 0) << progress.text;
 
   std::string impressions(2 * 1024 * 1024, 'i');
   Json data = {{"impressionDataList", Json::array({{{"k", id + "_1"}, {"d", 5}, {"i", impressions}}})}};
-  Answer session = Post(server, "/tracker/updateSessionData", With(Common(), {{"playerId", id}, {"sessionData", data.dump()}}));
+  Answer session =
+      Post(server, "/tracker/updateSessionData", With(Common(), {{"playerId", id}, {"sessionData", data.dump()}}));
   EXPECT_EQ(session.status, 200);
   EXPECT_EQ(session.json["Keys"], Json::array({id + "_1"}));
   EXPECT_EQ(Stats(server)["endpoints"]["updateSessionData"]["lastForm"]["sessionData"].get<std::string>().size(),
@@ -386,8 +410,14 @@ TEST_F(DevServerTest, StopsCleanlyOnSigtermWithoutEverLoggingASecret) {
 
 TEST_F(DevServerTest, BadFlagsPrintUsageAndExitWith2) {
   const std::vector<std::vector<std::string>> cases = {
-      {"--frobnicate"}, {"--port"}, {"--port", "70000"}, {"--port", "8x"}, {"--fail", "initialize"},
-      {"--fail", "nowhere:1"}, {"--delay", "initialize:-5"}, {"--code", "initialize:1"},
+      {"--frobnicate"},
+      {"--port"},
+      {"--port", "70000"},
+      {"--port", "8x"},
+      {"--fail", "initialize"},
+      {"--fail", "nowhere:1"},
+      {"--delay", "initialize:-5"},
+      {"--code", "initialize:1"},
   };
   for (const auto& args : cases) {
     std::string output;

@@ -25,12 +25,22 @@ TEST(TrackerCors, OnlyHttpOriginsOnALoopbackHostAreAllowed) {
     bool allowed;
   };
   const Case cases[] = {
-      {"http://127.0.0.1:8080", true},   {"http://127.1.2.3:1", true},       {"http://localhost:5000", true},
-      {"http://[::1]:8080", true},       {"http://127.0.0.1", true},         {"", false},
-      {"null", false},                   {"https://127.0.0.1:8080", false},  {"http://10.0.0.1:8080", false},
-      {"http://127.0.0.1.evil.example", false}, {"http://localhost.evil.example:80", false},
-      {"http://evil.example@127.0.0.1:80", false}, {"http://127.0.0.1:8080/path", false},
-      {"http://127.0.0.1:80x", false},   {"http://[::2]:80", false},         {"http://128.0.0.1:80", false},
+      {"http://127.0.0.1:8080", true},
+      {"http://127.1.2.3:1", true},
+      {"http://localhost:5000", true},
+      {"http://[::1]:8080", true},
+      {"http://127.0.0.1", true},
+      {"", false},
+      {"null", false},
+      {"https://127.0.0.1:8080", false},
+      {"http://10.0.0.1:8080", false},
+      {"http://127.0.0.1.evil.example", false},
+      {"http://localhost.evil.example:80", false},
+      {"http://evil.example@127.0.0.1:80", false},
+      {"http://127.0.0.1:8080/path", false},
+      {"http://127.0.0.1:80x", false},
+      {"http://[::2]:80", false},
+      {"http://128.0.0.1:80", false},
   };
   for (const Case& c : cases) EXPECT_EQ(TrackerCors::IsLoopbackOrigin(c.origin), c.allowed) << c.origin;
 }

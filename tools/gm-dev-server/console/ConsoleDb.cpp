@@ -39,7 +39,8 @@ bool RunStatement(sqlite3* db, const char* sql, const std::vector<std::string>& 
   while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
     if (rows == nullptr) continue;
     Json row = Json::object();
-    for (int c = 0; c < sqlite3_column_count(statement); ++c) row[sqlite3_column_name(statement, c)] = Column(statement, c);
+    for (int c = 0; c < sqlite3_column_count(statement); ++c)
+      row[sqlite3_column_name(statement, c)] = Column(statement, c);
     rows->push_back(std::move(row));
   }
   if (rc != SQLITE_DONE) synclog::Error(fmt::format("console SQLite step: {0}", sqlite3_errmsg(db)));

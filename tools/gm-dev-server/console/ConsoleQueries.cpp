@@ -30,7 +30,8 @@ std::string PlayersSql(const char* tail) { return std::string(PlayerColumns) + t
 }  // namespace
 
 Json ConsoleQueries::Players() {
-  static const std::string sql = PlayersSql((" ORDER BY lastSeen DESC, p.id DESC LIMIT " + std::to_string(MaxPlayers)).c_str());
+  static const std::string sql =
+      PlayersSql((" ORDER BY lastSeen DESC, p.id DESC LIMIT " + std::to_string(MaxPlayers)).c_str());
   return _db.Query(sql.c_str(), {std::to_string(_gameId)});
 }
 
@@ -58,8 +59,8 @@ std::optional<Json> ConsoleQueries::Player(std::int64_t playerId) {
       "SELECT id AS paymentId, is_subscription AS isSubscription, receipt, price, currency,"
       " user_initiated AS userInitiated, received_at AS receivedAt FROM payments WHERE player_id = ?1 ORDER BY id",
       {id});
-  player["attributes"] = _db.Query(
-      "SELECT name, value, updated_at AS updatedAt FROM attributes WHERE player_id = ?1 ORDER BY name", {id});
+  player["attributes"] =
+      _db.Query("SELECT name, value, updated_at AS updatedAt FROM attributes WHERE player_id = ?1 ORDER BY name", {id});
   player["requests"] = _db.Query(
       "SELECT at_ms AS atMs, endpoint, http_status AS httpStatus, return_code AS returnCode, latency_ms AS latencyMs"
       " FROM requests WHERE player_id = ?1 ORDER BY id DESC LIMIT ?2",
@@ -80,9 +81,12 @@ Json ConsoleQueries::Impressions(const Json& sessions) {
     if (!list.is_array()) continue;
     for (const Json& item : list) {
       if (!item.is_object()) continue;
-      rows.push_back({{"sessionKey", session["key"]}, {"adGroupType", item.value("g", Json())},
-                      {"adNetwork", item.value("n", Json())}, {"adUnitFormat", item.value("f", Json())},
-                      {"watchCount", item.value("c", Json())}, {"adRevenue", item.value("r", Json())}});
+      rows.push_back({{"sessionKey", session["key"]},
+                      {"adGroupType", item.value("g", Json())},
+                      {"adNetwork", item.value("n", Json())},
+                      {"adUnitFormat", item.value("f", Json())},
+                      {"watchCount", item.value("c", Json())},
+                      {"adRevenue", item.value("r", Json())}});
     }
   }
   return rows;
@@ -109,9 +113,9 @@ Json ConsoleQueries::RequestsOverTime() {
   const std::int64_t first = span[0]["first"].get<std::int64_t>();
   const std::int64_t last = span[0]["last"].get<std::int64_t>();
   const std::int64_t bucketMs = std::max<std::int64_t>(1000, (last - first) / ChartBuckets + 1);
-  Json counts = _db.Query(
-      "SELECT endpoint, (at_ms - ?1) / ?2 AS bucket, COUNT(*) AS n FROM requests GROUP BY endpoint, bucket",
-      {std::to_string(first), std::to_string(bucketMs)});
+  Json counts =
+      _db.Query("SELECT endpoint, (at_ms - ?1) / ?2 AS bucket, COUNT(*) AS n FROM requests GROUP BY endpoint, bucket",
+                {std::to_string(first), std::to_string(bucketMs)});
   const std::int64_t buckets = (last - first) / bucketMs + 1;
   for (const Json& row : counts) {
     Json& series = result["series"][row["endpoint"].get<std::string>()];

@@ -11,9 +11,9 @@ namespace gmdev {
 
 class ConsoleQueries {
  public:
-  static constexpr int MaxPlayers = 500;    // newest first
-  static constexpr int MaxRequests = 300;   // per player, newest first
-  static constexpr int ChartBuckets = 30;   // time buckets of the requests chart
+  static constexpr int MaxPlayers = 500;   // newest first
+  static constexpr int MaxRequests = 300;  // per player, newest first
+  static constexpr int ChartBuckets = 30;  // time buckets of the requests chart
 
   ConsoleQueries(ConsoleDb& db, int gameId) : _db(db), _gameId(gameId) {}
 

@@ -110,7 +110,8 @@ HttpReply DevConsole::Route(const DevRequest& request) {
   }
   if (StartsWith(request.path, ApiPrefix)) return Api(request, request.path.substr(ApiPrefix.size()));
   if (request.method != "GET") return Refused(405, "only GET is accepted here");
-  std::string name = request.path.size() > ConsolePrefix.size() + 1 ? request.path.substr(ConsolePrefix.size() + 1) : "";
+  std::string name =
+      request.path.size() > ConsolePrefix.size() + 1 ? request.path.substr(ConsolePrefix.size() + 1) : "";
   if (auto reply = _files.Serve(name.empty() ? "index.html" : name)) return *reply;
   return Refused(404, "no such console page");
 }

@@ -41,10 +41,11 @@ std::string RequestLog::Open() {
 void RequestLog::Record(const DevRequest& request, const HttpReply& reply, double latencyMs) {
   if (request.path.rfind(TrackerPrefix, 0) != 0) return;
   Json answer = Json::parse(reply.body, nullptr, false);
-  _db.Execute("INSERT INTO requests(at_ms, endpoint, player_id, http_status, return_code, latency_ms)"
-              " VALUES(?1, ?2, CAST(NULLIF(?3, '') AS INTEGER), ?4, NULLIF(?5, ''), ?6)",
-              {ConsoleDb::NowMs(), request.path.substr(TrackerPrefix.size()), PlayerOf(request, answer),
-               std::to_string(reply.status), ReturnCodeOf(answer), std::to_string(latencyMs)});
+  _db.Execute(
+      "INSERT INTO requests(at_ms, endpoint, player_id, http_status, return_code, latency_ms)"
+      " VALUES(?1, ?2, CAST(NULLIF(?3, '') AS INTEGER), ?4, NULLIF(?5, ''), ?6)",
+      {ConsoleDb::NowMs(), request.path.substr(TrackerPrefix.size()), PlayerOf(request, answer),
+       std::to_string(reply.status), ReturnCodeOf(answer), std::to_string(latencyMs)});
 }
 
 }  // namespace gmdev

@@ -83,7 +83,8 @@ std::optional<SettingEdit> SettingEdit::FromJson(const Json& body, std::string& 
     return std::nullopt;
   }
   edit.section = *section;
-  for (auto [name, field] : {std::pair{"key", &edit.key}, std::pair{"type", &edit.type}, std::pair{"value", &edit.value}}) {
+  for (auto [name, field] :
+       {std::pair{"key", &edit.key}, std::pair{"type", &edit.type}, std::pair{"value", &edit.value}}) {
     auto found = body.find(name);
     if (found == body.end() || !found->is_string()) {
       error = fmt::format("{0} must be a string", name);
@@ -92,7 +93,8 @@ std::optional<SettingEdit> SettingEdit::FromJson(const Json& body, std::string& 
     *field = found->get<std::string>();
   }
   error = CheckKey(edit.key);
-  if (error.empty() && edit.value.size() > MaxValueLength) error = fmt::format("the value is longer than {0} bytes", MaxValueLength);
+  if (error.empty() && edit.value.size() > MaxValueLength)
+    error = fmt::format("the value is longer than {0} bytes", MaxValueLength);
   if (!error.empty()) return std::nullopt;
   return edit;
 }

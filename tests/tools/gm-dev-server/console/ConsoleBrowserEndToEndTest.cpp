@@ -23,7 +23,8 @@ Json StoredRemoteSettings(const std::string& dataDir) {
   Json settings;
   if (sqlite3_open_v2((dataDir + "/settings.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'settings'", -1, &statement, nullptr) == SQLITE_OK &&
+    if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'settings'", -1, &statement, nullptr) ==
+            SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW) {
       settings = Json::parse(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), nullptr, false);
     }
@@ -63,9 +64,9 @@ struct ConsoleBrowserEndToEnd : ::testing::Test {
   // initializes against the backend (storing the remote settings of the answer) in its first
   // frames, and reports its session once 30 s have been played.
   void PlayFor(const testing_support::DevServerProcess& server, double gameSeconds) {
-    testing_support::ChildProcess game(BOXWIND_PATH, {"--headless", "--virtual-time", "--quit-after",
-                                                      std::to_string(gameSeconds), "--data-dir", dir + "/data",
-                                                      "--backend-url", server.Url("/tracker")});
+    testing_support::ChildProcess game(
+        BOXWIND_PATH, {"--headless", "--virtual-time", "--quit-after", std::to_string(gameSeconds), "--data-dir",
+                       dir + "/data", "--backend-url", server.Url("/tracker")});
     ASSERT_TRUE(game.Started());
     ASSERT_EQ(game.Wait(NeverSeconds), 0) << game.Output();
   }
@@ -85,7 +86,8 @@ TEST_F(ConsoleBrowserEndToEnd, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNe
   const std::string console = server.Url("/console");
 
   ASSERT_TRUE(browser.Navigate(console + "#players"));
-  ASSERT_TRUE(browser.WaitFor("document.body.dataset.loaded === 'players'")) << browser.Evaluate("document.body.innerText");
+  ASSERT_TRUE(browser.WaitFor("document.body.dataset.loaded === 'players'"))
+      << browser.Evaluate("document.body.innerText");
   EXPECT_EQ(browser.Evaluate("document.querySelectorAll('#players-table tbody tr').length"), 1);
   Json link = browser.Evaluate("document.querySelector('#players-table tbody a').textContent");
   ASSERT_TRUE(link.is_string()) << link;
@@ -115,8 +117,9 @@ TEST_F(ConsoleBrowserEndToEnd, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNe
   // A fault switched from the page, then all of them reset, so the next run plays clean.
   ASSERT_TRUE(browser.Navigate(console + "#faults"));
   ASSERT_TRUE(browser.WaitFor("document.querySelectorAll('#fault-form select[name=endpoint] option').length > 5"));
-  browser.Evaluate("(() => { const f = document.getElementById('fault-form'); f.op.value = 'fail';"
-                   " f.endpoint.value = 'performance'; f.count.value = '2'; f.requestSubmit(); return true; })()");
+  browser.Evaluate(
+      "(() => { const f = document.getElementById('fault-form'); f.op.value = 'fail';"
+      " f.endpoint.value = 'performance'; f.count.value = '2'; f.requestSubmit(); return true; })()");
   ASSERT_TRUE(browser.WaitFor("document.querySelector('#fault-log li')?.textContent.endsWith('applied') === true"))
       << browser.Evaluate("document.getElementById('fault-log').innerText");
   browser.Evaluate("document.getElementById('fault-reset').click()");
@@ -126,7 +129,8 @@ TEST_F(ConsoleBrowserEndToEnd, ShowsTheGamesPlayerAndHandsAnEditedSettingToItsNe
   // The refused edit's 400 is the one error the page may cause; anything else is a fault.
   std::vector<std::string> errors;
   for (const std::string& error : browser.Errors()) {
-    bool refusedEdit = error.find("status of 400") != std::string::npos && error.find("/console/api/settings") != std::string::npos;
+    bool refusedEdit =
+        error.find("status of 400") != std::string::npos && error.find("/console/api/settings") != std::string::npos;
     if (!refusedEdit) errors.push_back(error);
   }
   EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);

@@ -29,8 +29,13 @@ HttpForm Common() {
 
 HttpForm InitializeForm(const std::string& deviceId) {
   HttpForm form = Common();
-  for (auto [name, value] : {std::pair{"platform", "2"}, {"environment", "3"}, {"deviceId", deviceId.c_str()},
-                             {"userAge", "0"}, {"lang", "English"}, {"deviceModel", "Pixel"}, {"deviceOs", "Android 14"},
+  for (auto [name, value] : {std::pair{"platform", "2"},
+                             {"environment", "3"},
+                             {"deviceId", deviceId.c_str()},
+                             {"userAge", "0"},
+                             {"lang", "English"},
+                             {"deviceModel", "Pixel"},
+                             {"deviceOs", "Android 14"},
                              {"clientVersion", "0.3"}}) {
     form.Add(name, value);
   }
@@ -63,12 +68,14 @@ struct Backend {
   }
 
   Answer Post(const std::string& path, const Json& body) {
-    HttpReply reply = console->Answer({"POST", path, body.dump(), Host, std::string("http://") + Host, "application/json"});
+    HttpReply reply =
+        console->Answer({"POST", path, body.dump(), Host, std::string("http://") + Host, "application/json"});
     return {reply.status, Json::parse(reply.body, nullptr, false)};
   }
 
   Json Tracker(const std::string& endpoint, const HttpForm& form) {
-    return Json::parse(console->Answer({"POST", "/tracker/" + endpoint, form.Encode(), Host, "", ""}).body, nullptr, false);
+    return Json::parse(console->Answer({"POST", "/tracker/" + endpoint, form.Encode(), Host, "", ""}).body, nullptr,
+                       false);
   }
 
   std::int64_t Register(const std::string& deviceId) {
@@ -98,8 +105,10 @@ TEST_F(DevConsoleTest, ShowsPlayersWithWhatTheirGamesReported) {
     const std::int64_t id = server.Register("device-a");
     HttpForm session = Common();
     session.Add("playerId", std::to_string(id));
-    session.Add("sessionData", R"({"impressionDataList":[{"k":")" + std::to_string(id) +
-                                   R"(_100","d":42,"i":"{\"impressionDataList\":[{\"g\":\"g\",\"n\":\"net\",\"f\":\"Banner\",\"c\":2,\"r\":0.5}]}"}]})");
+    session.Add(
+        "sessionData",
+        R"({"impressionDataList":[{"k":")" + std::to_string(id) +
+            R"(_100","d":42,"i":"{\"impressionDataList\":[{\"g\":\"g\",\"n\":\"net\",\"f\":\"Banner\",\"c\":2,\"r\":0.5}]}"}]})");
     server.Tracker("updateSessionData", session);
     HttpForm progress = Common();
     progress.Add("playerId", std::to_string(id));
@@ -150,11 +159,13 @@ TEST_F(DevConsoleTest, AnEditReachesTheNextInitializeAndABadOneIsRefused) {
   auto game = server.Post("/console/api/settings",
                           {{"section", "game"}, {"key", "minClientVersion"}, {"type", "float"}, {"value", "2.5"}});
   EXPECT_EQ(game.status, 200) << game.json.dump();
-  auto bad = server.Post("/console/api/settings",
-                         {{"section", "remote"}, {"key", "idfaAuthorizationInterval"}, {"type", "int"}, {"value", "nine"}});
+  auto bad =
+      server.Post("/console/api/settings",
+                  {{"section", "remote"}, {"key", "idfaAuthorizationInterval"}, {"type", "int"}, {"value", "nine"}});
   EXPECT_EQ(bad.status, 400);
   EXPECT_EQ(bad.json["ok"], false);
-  EXPECT_NE(bad.json["error"].get<std::string>().find("'nine' is not a whole number"), std::string::npos) << bad.json.dump();
+  EXPECT_NE(bad.json["error"].get<std::string>().find("'nine' is not a whole number"), std::string::npos)
+      << bad.json.dump();
 
   Json answer = server.Tracker("initialize", InitializeForm("device-b"));
   EXPECT_EQ(Json::parse(answer["settings"].get<std::string>())["idfaAuthorizationInterval"], 9);
@@ -169,8 +180,10 @@ TEST_F(DevConsoleTest, KeepsSavedEditsForAServerRestartedOnTheSameDatabase) {
   std::remove(db.c_str());
   {
     Backend server(db);
-    server.Post("/console/api/settings", {{"section", "remote"}, {"key", "newKey"}, {"type", "array"}, {"value", "[1,2]"}});
-    server.Post("/console/api/settings", {{"section", "remote"}, {"key", "newKey"}, {"type", "string"}, {"value", "x"}});
+    server.Post("/console/api/settings",
+                {{"section", "remote"}, {"key", "newKey"}, {"type", "array"}, {"value", "[1,2]"}});
+    server.Post("/console/api/settings",
+                {{"section", "remote"}, {"key", "newKey"}, {"type", "string"}, {"value", "x"}});
     server.Post("/console/api/settings", {{"section", "remote"}, {"key", "newKey"}, {"type", "int"}, {"value", "bad"}});
   }
   Backend restarted(db);

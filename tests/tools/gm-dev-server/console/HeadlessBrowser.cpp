@@ -36,10 +36,16 @@ std::string DecodeBase64(const std::string& text) {
 }
 
 std::vector<std::string> ChromiumArgs(const std::string& profileDir) {
-  std::vector<std::string> args = {"--headless", "--disable-gpu", "--no-first-run",
-                                   "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                   "--remote-debugging-pipe", "--user-data-dir=" + profileDir,
-                                   "--window-size=1280,900", "about:blank"};
+  std::vector<std::string> args = {"--headless",
+                                   "--disable-gpu",
+                                   "--no-first-run",
+                                   "--disable-background-networking",
+                                   "--disable-component-update",
+                                   "--disable-sync",
+                                   "--remote-debugging-pipe",
+                                   "--user-data-dir=" + profileDir,
+                                   "--window-size=1280,900",
+                                   "about:blank"};
   // The sandbox cannot start as root; anyone else keeps it.
   if (geteuid() == 0) args.insert(args.begin(), "--no-sandbox");
   return args;
@@ -147,7 +153,9 @@ void HeadlessBrowser::NoteEvent(const Json& message) {
   }
 }
 
-Json HeadlessBrowser::Page(const std::string& method, Json params) { return Command(method, std::move(params), _sessionId); }
+Json HeadlessBrowser::Page(const std::string& method, Json params) {
+  return Command(method, std::move(params), _sessionId);
+}
 
 Json HeadlessBrowser::Evaluate(const std::string& expression) {
   Json result = Page("Runtime.evaluate", {{"expression", expression}, {"returnByValue", true}, {"awaitPromise", true}});
@@ -164,7 +172,9 @@ bool HeadlessBrowser::WaitFor(const std::string& expression, std::chrono::millis
   return false;
 }
 
-bool HeadlessBrowser::Navigate(const std::string& url) { return !Page("Page.navigate", {{"url", url}}).contains("error"); }
+bool HeadlessBrowser::Navigate(const std::string& url) {
+  return !Page("Page.navigate", {{"url", url}}).contains("error");
+}
 
 bool HeadlessBrowser::Screenshot(const std::string& path) {
   Json shot = Page("Page.captureScreenshot", {{"format", "png"}, {"captureBeyondViewport", true}});

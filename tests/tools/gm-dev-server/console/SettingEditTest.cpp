@@ -74,8 +74,8 @@ TEST(SettingEdit, RefusesAValueThatDoesNotParseAndKeepsTheOldOne) {
 
 TEST(SettingEdit, ReadsItsRequestAndRefusesBadParts) {
   std::string error;
-  auto edit = SettingEdit::FromJson({{"section", "game"}, {"key", "minClientVersion"}, {"type", "float"}, {"value", "2"}},
-                                    error);
+  auto edit = SettingEdit::FromJson(
+      {{"section", "game"}, {"key", "minClientVersion"}, {"type", "float"}, {"value", "2"}}, error);
   ASSERT_TRUE(edit) << error;
   EXPECT_EQ(edit->section, SettingsSection::Game);
 
