@@ -7,19 +7,6 @@
 # module of its folder. Headers of a nested module folder are that module's, and browser-only
 # headers (web/) are checked only in the browser build.
 
-# True when a folder between base and the header has a CMakeLists.txt of its own.
-function(_bw_in_nested_module base header out)
-  set(${out} FALSE PARENT_SCOPE)
-  get_filename_component(dir ${header} DIRECTORY)
-  while(NOT dir STREQUAL base)
-    if(EXISTS ${dir}/CMakeLists.txt)
-      set(${out} TRUE PARENT_SCOPE)
-      return()
-    endif()
-    get_filename_component(dir ${dir} DIRECTORY)
-  endwhile()
-endfunction()
-
 function(_bw_module_headers target out)
   get_target_property(dir ${target} SOURCE_DIR)
   get_target_property(exclude ${target} BW_HEADERS_EXCLUDE)

@@ -31,13 +31,13 @@ foreach(pc EPOXY:epoxy STB:stb IMGUI:imgui BULLET:bullet MHD:libmicrohttpd)
   set(_bw_outside_PkgConfig::${var} "find_dependency(PkgConfig)\nif(NOT TARGET PkgConfig::${var})\n  pkg_check_modules(${var} REQUIRED IMPORTED_TARGET ${name})\nendif()|${name}")
 endforeach()
 
-# True when some folder between the module folder and the header has a CMakeLists.txt of its own
-# (that folder is a module of its own and installs its headers itself).
-function(_bw_header_of_submodule header out)
+# True when a folder between base and the header has a CMakeLists.txt of its own (that folder is
+# a module of its own, which installs and checks its headers itself). The header check uses it too.
+function(_bw_in_nested_module base header out)
   set(${out} FALSE PARENT_SCOPE)
   get_filename_component(dir ${header} DIRECTORY)
-  while(dir)
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
+  while(NOT dir STREQUAL base)
+    if(EXISTS ${dir}/CMakeLists.txt)
       set(${out} TRUE PARENT_SCOPE)
       return()
     endif()
@@ -62,7 +62,7 @@ function(bw_package_module target component headers_exclude)
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${component})
   file(GLOB_RECURSE headers RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   foreach(header ${headers})
-    _bw_header_of_submodule(${header} nested)
+    _bw_in_nested_module(${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/${header} nested)
     string(REGEX MATCH "^[^/]+" first "${header}")
     if(nested OR (headers_exclude AND first IN_LIST headers_exclude))
       continue()
