@@ -29,6 +29,20 @@ if [ ! -f "$MARKER" ]; then
   exit 0
 fi
 
+# JavaScript in EM_ASM and EM_JS is not C++, and clang-format breaks it (=== becomes "== ="), so
+# each such block sits between "// clang-format off" and "// clang-format on". The web build is the
+# only place that would notice otherwise.
+unguarded=$(git ls-files -z '*.h' '*.cpp' | xargs -0 awk '
+  FNR == 1 { off = 0 }
+  /\/\/ clang-format off/ { off = 1 }
+  /\/\/ clang-format on/ { off = 0 }
+  /EM_ASM|EM_JS\(/ && !/^ *\/\// && !off { print FILENAME ":" FNR }')
+if [ -n "$unguarded" ]; then
+  echo "format: JavaScript blocks outside // clang-format off ... on (clang-format breaks their operators):" >&2
+  echo "$unguarded" | sed 's/^/  /' >&2
+  exit 1
+fi
+
 # A .clang-format clang-format cannot read would otherwise pass every file: no file would be
 # reported as differing.
 "$CLANG_FORMAT" --style=file --assume-filename=check.cpp --dump-config >/dev/null

@@ -29,9 +29,9 @@ EMSCRIPTEN_KEEPALIVE void bw_storage_mounted(int persistent) {
   state.persistent = persistent != 0;
   if (!state.persistent) {
     log::Warning("No IndexedDB in this browser (private browsing?): the save lasts only while this page is open");
-    EM_ASM({
-      if (Module.onSaveInMemory) Module.onSaveInMemory();
-    });
+    // clang-format off
+    EM_ASM({ if (Module.onSaveInMemory) Module.onSaveInMemory(); });
+    // clang-format on
   }
   if (auto ready = std::exchange(state.ready, nullptr)) ready();
 }

@@ -106,7 +106,9 @@ std::string Device::DeviceUniqueId() {
 }
 
 NetworkReachability Device::Reachability() {
-  const int online = EM_ASM_INT({ return (typeof navigator == = 'undefined' || navigator.onLine) ? 1 : 0; });
+  // clang-format off
+  const int online = EM_ASM_INT({ return (typeof navigator === 'undefined' || navigator.onLine) ? 1 : 0; });
+  // clang-format on
   return online != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
@@ -119,7 +121,9 @@ bool Device::OpenUrl(std::string_view url) {
   const std::string text(url);
   // noopener: the opened page gets no handle back to the game's page (and window.open then
   // returns null whether or not it opened, so there is nothing to check).
+  // clang-format off
   EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, text.c_str());
+  // clang-format on
   return true;
 }
 
