@@ -33,7 +33,9 @@ bw_web_library(PkgConfig::IMGUI INCLUDES "${_inc}" LIBS "${_lib}/libimgui.a")
 bw_web_library(PkgConfig::BULLET INCLUDES "${_inc}/bullet"
   LIBS "${_lib}/libBulletDynamics.a;${_lib}/libBulletCollision.a;${_lib}/libLinearMath.a")
 # HTTP in the browser is emscripten_fetch (engine/net picks its sources by BW_WEB).
-bw_web_library(CURL::libcurl LINK_OPTIONS "-sFETCH=1")
+# No download cache in IndexedDB: the game's requests are posts whose answers must not be replayed,
+# and the cache's database would be one more thing to open before the first frame.
+bw_web_library(CURL::libcurl LINK_OPTIONS "-sFETCH=1" "-sFETCH_SUPPORT_INDEXEDDB=0")
 bw_web_library(SQLite::SQLite3 INCLUDES "${_inc}" LIBS "${_lib}/libsqlite3.a" LINK_OPTIONS "-lidbfs.js")
 bw_web_library(nlohmann_json::nlohmann_json INCLUDES "${_inc}")
 bw_web_library(fmt::fmt INCLUDES "${_inc}" LIBS "${_lib}/libfmt.a")

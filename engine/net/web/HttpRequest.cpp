@@ -49,7 +49,10 @@ emscripten_fetch_t* StartFetch(const std::string& url, const std::string& body) 
   emscripten_fetch_attr_t attr;
   emscripten_fetch_attr_init(&attr);
   std::strcpy(attr.requestMethod, "POST");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+  // REPLACE: straight to the network. Without it emscripten first looks the URL up in its
+  // IndexedDB download cache, and a fetch closed during that look-up is still sent afterwards,
+  // out of freed memory.
+  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY | EMSCRIPTEN_FETCH_REPLACE;
   attr.requestHeaders = headers;
   attr.requestData = body.data();
   attr.requestDataSize = body.size();
