@@ -1,5 +1,9 @@
 #pragma once
-// engine/net/HttpClient.h — runs HTTP requests on libcurl's multi interface, one step per frame.
+// engine/net/HttpClient.h — runs HTTP requests, one step per frame.
+//
+// The transfers are the platform's: libcurl's multi interface on the desktop (desktop/), the
+// browser's fetch on the web (web/). The clock, time-outs and bookkeeping are shared
+// (HttpClient.cpp); a platform file holds only how a transfer starts, stops and finishes.
 //
 // Update() never blocks: it moves every transfer along as far as the sockets allow, completes
 // the requests that finished and ends those whose time-out has passed. The shared client is one
@@ -79,13 +83,20 @@ class HttpClient {
     double deadline = 0;  // on the client's clock; infinite without a time-out
   };
 
+  static double SteadySeconds();
   double Now() const;
+  void EndOverdue();
+  void Remove(HttpRequest* request);  // takes an aborted request out of the transport
+
+  // The platform's transport (desktop/HttpClient.cpp, web/HttpClient.cpp).
+  void OpenTransport();
+  void CloseTransport();
+  bool StartTransfer(HttpRequest& request);  // false, with the request failed, when it cannot start
+  void StopTransfer(HttpRequest& request);   // detaches a transfer still in flight
   void CompleteFinished();
   void Settle();
-  void EndOverdue();
-  void Remove(HttpRequest* request);  // takes an aborted request out of the multi handle
 
-  void* _multi = nullptr;  // CURLM
+  void* _multi = nullptr;  // CURLM on the desktop; unused in the browser
   Clock _clock;
   bool _settle = false;
   std::unordered_map<HttpRequest*, InFlight> _inFlight;

@@ -67,12 +67,17 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
 
   HttpRequest(std::string url, HttpForm form);
 
-  // Called by HttpClient.
-  void* Begin(HttpClient* client);                  // creates and configures the transfer; nullptr on failure
-  void Complete(int curlCode);                      // the transfer ended; reads the outcome
+  static bool IsPlainHttp(const std::string& url);
+
+  // Called by HttpClient. Shared by both platforms (HttpRequest.cpp):
   void Fail(std::string error, bool logIt = true);  // ends the request without an answer
+  void Succeed(long statusCode);                    // ends it with the answer in _body
+  // The platform's transfer (desktop/HttpRequest.cpp on curl, web/HttpRequest.cpp on fetch):
+  void* Begin(HttpClient* client);  // creates and starts the transfer; nullptr on failure
+  void Complete(int outcome);       // the transfer ended (curl's code, or the fetch's status)
   void ReleaseTransfer();
 
+  // curl's callbacks (desktop only).
   static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
   static int OnConnected(void* self, char* peerAddress, char* localAddress, int peerPort, int localPort);
 
@@ -83,7 +88,7 @@ class HttpRequest : public std::enable_shared_from_this<HttpRequest> {
   std::size_t _maxBodyBytes = DefaultMaxBodyBytes;
 
   HttpClient* _client = nullptr;  // set while in flight
-  void* _easy = nullptr;          // CURL easy handle while in flight
+  void* _easy = nullptr;          // CURL easy handle or emscripten_fetch_t while in flight
   void* _headers = nullptr;       // curl_slist of extra headers
   char _curlError[256] = {};      // curl's detailed error text
   bool _bodyTooLarge = false;

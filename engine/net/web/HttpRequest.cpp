@@ -6,7 +6,6 @@
 //  - A status of 0 is the browser's "no answer" (network error, refused connection, CORS refusal).
 #include "engine/net/HttpRequest.h"
 
-#include <arpa/inet.h>
 #include <emscripten.h>
 #include <emscripten/fetch.h>
 #include <fmt/format.h>
@@ -14,15 +13,10 @@
 
 #include <cstring>
 
-#include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 
 namespace engine::net {
 namespace {
-
-constexpr const char* AbortedError = "Request aborted";
-
-bool IsPlainHttp(const std::string& url) { return url.size() >= 7 && strncasecmp(url.c_str(), "http://", 7) == 0; }
 
 constexpr unsigned short FetchDone = 4;  // XMLHttpRequest's readyState DONE
 
@@ -62,24 +56,6 @@ emscripten_fetch_t* StartFetch(const std::string& url, const std::string& body) 
 
 }  // namespace
 
-std::shared_ptr<HttpRequest> HttpRequest::Post(std::string url, HttpForm form) {
-  return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), std::move(form)));
-}
-
-HttpRequest::HttpRequest(std::string url, HttpForm form) : _url(std::move(url)), _form(std::move(form)) {}
-
-HttpRequest::~HttpRequest() {
-  if (_client != nullptr) _client->Remove(this);
-  ReleaseTransfer();
-}
-
-void HttpRequest::Abort() {
-  if (_done) return;
-  auto self = weak_from_this().lock();
-  if (_client != nullptr) _client->Remove(this);
-  Fail(AbortedError);
-}
-
 void* HttpRequest::Begin(HttpClient* client) {
   _sent = true;
   _sentAt = std::chrono::steady_clock::now();
@@ -97,19 +73,6 @@ void* HttpRequest::Begin(HttpClient* client) {
   return _easy;
 }
 
-// Not called in the browser: the fetch holds the whole answer when it is done.
-std::size_t HttpRequest::OnBody(char*, std::size_t, std::size_t, void*) { return 0; }
-int HttpRequest::OnConnected(void*, char*, char*, int, int) { return 0; }
-
-bool HttpRequest::IsLoopbackAddress(const char* numericAddress) {
-  in_addr v4{};
-  if (inet_pton(AF_INET, numericAddress, &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
-  in6_addr v6{};
-  if (inet_pton(AF_INET6, numericAddress, &v6) != 1) return false;
-  if (IN6_IS_ADDR_LOOPBACK(&v6)) return true;
-  return IN6_IS_ADDR_V4MAPPED(&v6) && v6.s6_addr[12] == 127;
-}
-
 void HttpRequest::Complete(int status) {
   _client = nullptr;
   const auto* fetch = static_cast<const emscripten_fetch_t*>(_easy);
@@ -122,25 +85,7 @@ void HttpRequest::Complete(int status) {
     return;
   }
   _body.assign(fetch->data, static_cast<std::size_t>(fetch->numBytes));
-  _statusCode = status;
-  _transportOk = true;
-  _done = true;
-  _finishedAt = std::chrono::steady_clock::now();
-  ReleaseTransfer();
-}
-
-void HttpRequest::Fail(std::string error, bool logIt) {
-  _client = nullptr;
-  _error = std::move(error);
-  _statusCode = 0;
-  _transportOk = false;
-  _body.clear();
-  _done = true;
-  _sent = true;
-  _finishedAt = std::chrono::steady_clock::now();
-  if (_sentAt == std::chrono::steady_clock::time_point{}) _sentAt = _finishedAt;
-  ReleaseTransfer();
-  if (logIt) log::Warning(fmt::format("HTTP POST to {0} failed: {1}", _url, _error));
+  Succeed(status);
 }
 
 // emscripten_fetch_close() frees the fetch but leaves its XMLHttpRequest running, and that
