@@ -50,12 +50,19 @@ class Device {
   // False (and logged) for a refused URL or when the opener cannot be started. Returns once the
   // opener runs; it is reaped in the background.
   static bool OpenUrl(std::string_view url);
-  // The program OpenUrl starts, "xdg-open" unless replaced (tests, headless runs).
+  // The program OpenUrl starts, "xdg-open" unless replaced (tests, headless runs). A page has no
+  // programs to start: in the browser OpenUrl is window.open whatever is set here.
   static void SetUrlOpener(std::string program);
   // A stand-in that receives each URL OpenUrl accepts, in place of the program or the browser:
   // tests record with it what a player would have seen opened. An empty function removes it.
   using UrlOpenerStandIn = std::function<void(const std::string& url)>;
   static void SetUrlOpenerStandIn(UrlOpenerStandIn standIn);
+
+ private:
+  // The platform's opener for a URL that passed the check.
+  static bool LaunchUrl(const std::string& url, const std::string& program);
+  // A random id made once and kept in "device-id" in the data directory.
+  static std::string StoredRandomId();
 };
 
 }  // namespace engine

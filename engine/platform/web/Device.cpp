@@ -12,32 +12,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
 
-#include <fmt/format.h>
-
-#include "engine/core/Log.h"
-#include "engine/platform/DataDirectory.h"
 #include "engine/platform/DeviceParsing.h"
-#include "engine/platform/detail/UrlOpenerStandIn.h"
 
 namespace engine {
-namespace fs = std::filesystem;
-
 namespace {
-
-struct AppInfo {
-  std::string version;
-  std::string bundleId;
-};
-
-AppInfo& Info() {
-  static AppInfo info;
-  return info;
-}
 
 // A string the page's script returns; owned by us once copied.
 std::string FromPage(char* text) {
@@ -46,31 +25,9 @@ std::string FromPage(char* text) {
   return copy;
 }
 
-std::string ReadFirstLine(const fs::path& path) {
-  std::ifstream in(path);
-  std::string line;
-  std::getline(in, line);
-  return line;
-}
-
-std::string RandomId() {
-  std::random_device device;
-  const std::uint64_t high = device();
-  const std::uint64_t low = device();
-  return fmt::format("{:016x}", (high << 32) | low);
-}
-
 }  // namespace
 
 std::string Device::PlatformName() { return "WebGL"; }
-
-void Device::SetAppInfo(std::string version, std::string bundleId) {
-  Info().version = std::move(version);
-  Info().bundleId = std::move(bundleId);
-}
-
-const std::string& Device::AppVersion() { return Info().version; }
-const std::string& Device::BundleId() { return Info().bundleId; }
 
 std::string Device::SystemLanguage() {
   // clang-format off
@@ -93,17 +50,7 @@ std::string Device::OperatingSystem() {
   return agent.empty() ? "Browser" : agent;
 }
 
-std::string Device::DeviceUniqueId() {
-  static std::string sessionId;  // stable for this page even when it cannot be stored
-  const fs::path path = DataDirectory() / "device-id";
-  const std::string stored = ReadFirstLine(path);
-  if (IsDeviceId(stored)) return stored;
-  if (sessionId.empty()) sessionId = RandomId();
-  std::ofstream out(path, std::ios::trunc);
-  out << sessionId << "\n";
-  if (!out.flush()) log::Error(fmt::format("Device: cannot store the device id in {}", path.string()));
-  return sessionId;
-}
+std::string Device::DeviceUniqueId() { return StoredRandomId(); }
 
 NetworkReachability Device::Reachability() {
   // clang-format off
@@ -112,22 +59,13 @@ NetworkReachability Device::Reachability() {
   return online != 0 ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
 }
 
-bool Device::OpenUrl(std::string_view url) {
-  if (!IsOpenableUrl(url)) {
-    log::Warning(fmt::format("Device: refused to open \"{}\": only http, https and market URLs are opened", url));
-    return false;
-  }
-  if (detail::OpenWithUrlOpenerStandIn(url)) return true;
-  const std::string text(url);
-  // noopener: the opened page gets no handle back to the game's page (and window.open then
-  // returns null whether or not it opened, so there is nothing to check).
+// noopener: the opened page gets no handle back to the game's page (and window.open then returns
+// null whether or not it opened, so there is nothing to check).
+bool Device::LaunchUrl(const std::string& url, const std::string& /*program*/) {
   // clang-format off
-  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, text.c_str());
+  EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
   // clang-format on
   return true;
 }
-
-// A page has no programs to start.
-void Device::SetUrlOpener(std::string) {}
 
 }  // namespace engine
