@@ -131,7 +131,7 @@ case "$cmd" in
     install_missing
     if [ "${BW_CI_WEB:-0}" = 1 ]; then
       add_debian_sources
-      "$ROOT/scripts/web-build.sh" "$JOBS"
+      BW_WERROR=ON "$ROOT/scripts/web-build.sh" "$JOBS"
     fi
     configure_and_build build BW_WERROR=ON
     run_checks build
