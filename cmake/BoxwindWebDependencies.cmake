@@ -2,7 +2,7 @@
 # sources into BW_WEB_SYSROOT by scripts/web-deps.sh. Each gets the imported target name the
 # desktop's find_package or pkg-config gives it, so no module's CMake needs to know which build
 # it is in. Nothing points at /usr/include: the host's libc headers must never reach emcc.
-set(BW_WEB_SYSROOT "${CMAKE_SOURCE_DIR}/.web-deps/sysroot" CACHE PATH "Libraries built by scripts/web-deps.sh")
+set(BW_WEB_SYSROOT "" CACHE PATH "Libraries built by scripts/web-deps.sh (scripts/web-build.sh sets it)")
 if(NOT EXISTS "${BW_WEB_SYSROOT}/.stamp-imgui" OR NOT EXISTS "${BW_WEB_SYSROOT}/.stamp-stb")
   message(FATAL_ERROR "No web libraries in ${BW_WEB_SYSROOT}; run scripts/setup.sh web")
 endif()

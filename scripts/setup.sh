@@ -9,8 +9,8 @@
 #                                        so the tests include the page in headless Chromium
 #   scripts/setup.sh build               install and build build/ only
 #   scripts/setup.sh bench               install, build and run the benchmarks
-#   scripts/setup.sh web                 install emscripten, build the web libraries once into .web-deps/
-#                                        from Debian's sources, then build the game into build-web/
+#   scripts/setup.sh web                 install emscripten, build the web libraries once from Debian's
+#                                        sources into ~/.cache/boxwind/, then the game into build-web/
 #   scripts/setup.sh web-play            build-web/ and the dev backend on loopback; prints the URL
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libraries the web build links, once, from Debian's own source packages, into
-# .web-deps/sysroot. emscripten's own ports (-sUSE_SDL=2 and friends) download at build time,
+# SYSROOT_PARENT/sysroot (scripts/web-build.sh picks the folder). emscripten's own ports (-sUSE_SDL=2 and friends) download at build time,
 # and a build must work offline. Each library is skipped when its stamp file exists.
 #   scripts/web-deps.sh SYSROOT_PARENT JOBS [LIBRARY...]   (default: all, in build order)
 set -euo pipefail
