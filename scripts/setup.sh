@@ -104,16 +104,15 @@ run_shuffled() { # dir
 }
 
 run_fuzzers() { # dir: a tree configured with BW_FUZZ=ON
-  local seconds=${BW_FUZZ_SECONDS:-20}
-  for f in "$ROOT/$1"/fuzz/*; do
-    [ -f "$f" ] && [ -x "$f" ] || continue
-    echo "fuzz: $(basename "$f") for ${seconds}s"
-    local corpus="$ROOT/$1/corpus/$(basename "$f")"
-    mkdir -p "$corpus"
-    "$f" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
-      "$ROOT/fuzz/seeds/$(basename "$f")" 2> "$ROOT/$1/$(basename "$f").log" \
-      || { tail -50 "$ROOT/$1/$(basename "$f").log"; return 1; }
-  done
+  # Each target is one process on one core, so they run side by side, a core each.
+  find "$ROOT/$1/fuzz" -maxdepth 1 -type f -executable -print0 | sort -z |
+    xargs -0 -P "$JOBS" -I{} bash -c '
+      name=$(basename "$1"); corpus="$2/corpus/$name"
+      mkdir -p "$corpus"
+      echo "fuzz: $name for ${3}s"
+      "$1" -max_total_time="$3" -timeout=5 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
+        "$4/$name" 2> "$2/$name.log" || { tail -50 "$2/$name.log"; echo "fuzz: $name failed" >&2; exit 255; }
+    ' _ {} "$ROOT/$1" "${BW_FUZZ_SECONDS:-20}" "$ROOT/fuzz/seeds"
 }
 
 cmd=${1:-play}; shift || true
