@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Repeated fresh-profile loads and quick reloads of the web build (tests/app/web/LoadSoak.mjs), with
-# the page and the development backend served on loopback. Needs what scripts/web-test.sh needs.
-#   scripts/web-soak.sh [ROUNDS [BIN_DIR]]
+# Repeated fresh-profile loads and quick reloads of the web build, then the built-in player through
+# whole levels (tests/app/web/LoadSoak.mjs), with the page and the development backend served on
+# loopback. Needs what scripts/web-test.sh needs.
+#   scripts/web-soak.sh [ROUNDS [LEVELS [BIN_DIR]]]    defaults: 10 rounds, 2 levels
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 rounds=${1:-10}
-bin=${2:-$ROOT/build/bin}
+levels=${2:-2}
+bin=${3:-$ROOT/build/bin}
 out=$ROOT/build-web/soak
 mkdir -p "$out"
 . scripts/dev-server.sh
@@ -18,4 +20,4 @@ start_dev_server "$bin" ":memory:" "$out/server.log"
 start_web_page 0 "$out/page-server.log"
 node --experimental-websocket --no-warnings tests/app/web/LoadSoak.mjs \
   "http://127.0.0.1:$web_page_port/boxwind.html?backend-url=http://$dev_server_address/tracker" \
-  /usr/lib/chromium/chromium "$rounds"
+  /usr/lib/chromium/chromium "$rounds" "$levels"

@@ -1,9 +1,11 @@
 // The Boxwind page: the same game as the executable, started once the save has been read back
 // from IndexedDB. A page has no command line; its address may carry the few flags that make sense
-// in a page (?backend-url=URL&scene=RESOURCE), checked by the same parser as the executable's.
+// in a page (?backend-url=URL&scene=RESOURCE&seed=N&autoplay), checked by the same parser as the
+// executable's.
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,24 +19,28 @@ namespace {
 
 constexpr const char* SaveFolder = "/boxwind";  // mirrored to IndexedDB
 
-std::string PageParameter(const char* name) {
+// The parameter's value; nullopt when the address does not name it (?autoplay names it, empty).
+std::optional<std::string> PageParameter(const char* name) {
   // clang-format off
   char* text = reinterpret_cast<char*>(EM_ASM_INT({
     const value = new URLSearchParams(location.search).get(UTF8ToString($0));
     return value === null ? 0 : allocateUTF8(value);
   }, name));
   // clang-format on
-  std::string value = text != nullptr ? text : "";
+  if (text == nullptr) return std::nullopt;
+  std::string value = text;
   std::free(text);
   return value;
 }
 
 app::Options PageOptions() {
   std::vector<std::string> flags;
-  for (const char* name : {"backend-url", "scene"}) {
-    const std::string value = PageParameter(name);
-    if (!value.empty()) flags.insert(flags.end(), {std::string("--") + name, value});
+  for (const char* name : {"backend-url", "scene", "seed"}) {
+    if (auto value = PageParameter(name)) flags.insert(flags.end(), {std::string("--") + name, *value});
   }
+  // The built-in player, for demonstrations and the browser soak: it acts through the same
+  // virtual finger as on the desktop.
+  if (PageParameter("autoplay")) flags.emplace_back("--autoplay");
   const app::ParseResult parsed = app::ParseCommandLine(flags);
   if (parsed.error.empty()) return parsed.options;
   engine::log::Error("The page's address parameters are not used: " + parsed.error);
