@@ -4,9 +4,9 @@
 #   scripts/setup.sh test                install, build with warnings as errors, run the build's checks
 #                                        (tools/checks/, check_headers), run every test (plain,
 #                                        then each test binary whole and shuffled, then under ASan+UBSan),
-#                                        then run each fuzz target for a bounded time; with
-#                                        BW_CI_WEB=1 it first builds the web version too (as `web`),
-#                                        so the tests include the page in headless Chromium
+#                                        then run each fuzz target for a bounded time. It first
+#                                        builds the web version too (as `web`), so the tests include
+#                                        the page in headless Chromium; BW_CI_WEB=0 leaves that out
 #   scripts/setup.sh build               install and build build/ only
 #   scripts/setup.sh bench               install, build and run the benchmarks
 #   scripts/setup.sh web                 install emscripten, build the web libraries once from Debian's
@@ -126,9 +126,9 @@ case "$cmd" in
     "$ROOT/scripts/play.sh" "$@" ;;
   test)
     PACKAGES+=("${TEST_PACKAGES[@]}")
-    [ "${BW_CI_WEB:-0}" = 1 ] && PACKAGES+=("${WEB_PACKAGES[@]}")
+    [ "${BW_CI_WEB:-1}" = 1 ] && PACKAGES+=("${WEB_PACKAGES[@]}")
     install_missing
-    if [ "${BW_CI_WEB:-0}" = 1 ]; then
+    if [ "${BW_CI_WEB:-1}" = 1 ]; then
       add_debian_sources
       BW_WERROR=ON "$ROOT/scripts/web-build.sh" "$JOBS"
     fi
