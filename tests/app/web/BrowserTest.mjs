@@ -5,6 +5,7 @@
 //   in the unboxing room a tap on a box makes the hands fetch it;
 //   without IndexedDB (private browsing) the game runs on a save in memory and says so once;
 //   without WebGL 2 the page says so and loads nothing more;
+//   when one of the game's files cannot be downloaded the page names it;
 //   the pages log no errors.
 // Run by scripts/web-test.sh, which serves the page and the backend:
 //   node --experimental-websocket BrowserTest.mjs PAGE_URL BACKEND_ADDRESS CHROMIUM OUT_DIR
@@ -181,6 +182,35 @@ async function refuseWithoutWebGl2(browser) {
   await page.close();
 }
 
+// A file of the game that does not arrive: the page names it and says what helps, rather than
+// hanging on "Loading…" or showing the packager's exception.
+const failedDownloads = [
+  { file: 'boxwind.js', how: 'not found' },
+  { file: 'boxwind.wasm', how: 'offline' },
+  { file: 'boxwind.data', how: 'not found' },
+  { file: 'boxwind.data', how: 'offline' },
+];
+
+async function sayWhenADownloadFails(browser, { file, how }) {
+  const page = current = await Page.open(browser);
+  await page.send('Fetch.enable', { patterns: [{ urlPattern: `*/${file}*` }] });
+  browser.on((message) => {
+    if (message.sessionId !== page.sessionId || message.method !== 'Fetch.requestPaused') return;
+    const { requestId } = message.params;
+    if (how === 'offline') page.send('Fetch.failRequest', { requestId, errorReason: 'InternetDisconnected' }).catch(() => {});
+    else page.send('Fetch.fulfillRequest', { requestId, responseCode: 404, body: '' }).catch(() => {});
+  });
+  await page.send('Page.navigate', { url: pageUrl });
+  // Polled by hand: the page is expected to throw, which waitFor treats as a failure.
+  const expected = `could not download its files (${file})`;
+  let status = '';
+  for (let i = 0; i < 100 && !status.includes(expected); ++i, await sleep(200)) {
+    status = await page.evaluate("document.getElementById('status').textContent").catch(() => '');
+  }
+  check(status.includes(expected), `with ${file} ${how} the page says so ("${status}")`);
+  await page.close();
+}
+
 async function main() {
   const { browser, stop } = await launchChromium(chromium);
   try {
@@ -188,6 +218,7 @@ async function main() {
     await tapInTheRoom(browser);
     for (const variant of withoutIndexedDb) await playWithoutIndexedDb(browser, variant);
     await refuseWithoutWebGl2(browser);
+    for (const download of failedDownloads) await sayWhenADownloadFails(browser, download);
   } finally {
     await stop();
   }
