@@ -1,5 +1,6 @@
 // The timed step record: its stopwatch, rounding, key and stored form.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "backend/progress/PlayerProgress.h"
 #include "engine/core/Runtime.h"
