@@ -6,7 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 [ -f build-web/bin/boxwind.html ] || { echo "web-play: no build-web/bin/boxwind.html; run scripts/setup.sh web" >&2; exit 1; }
 [ -x build/bin/gm-dev-server ] || { echo "web-play: no build/bin/gm-dev-server; run scripts/setup.sh web" >&2; exit 1; }
-. scripts/dev-server.sh
 . scripts/web-page.sh
 stop_all() { stop_web_page; stop_dev_server; }
 trap stop_all EXIT

@@ -16,13 +16,8 @@ bin=${2:-$ROOT/build/bin}
 [ -x "$bin/gm-dev-server" ] || skip "no $bin/gm-dev-server (scripts/setup.sh build builds it)"
 mkdir -p "$out"
 
-. scripts/dev-server.sh
 . scripts/web-page.sh
-stop_all() { stop_web_page; stop_dev_server; }
-trap stop_all EXIT
-start_dev_server "$bin" ":memory:" "$out/server.log"
-[ -n "$dev_server_address" ] || { echo "web test: the development backend did not start" >&2; exit 1; }
-start_web_page 0 "$out/page-server.log"
+trap stop_page_with_backend EXIT
+serve_page_with_backend "$bin" "$out"
 node --experimental-websocket --no-warnings tests/app/web/BrowserTest.mjs \
-  "http://127.0.0.1:$web_page_port/boxwind.html?backend-url=http://$dev_server_address/tracker" \
-  "$dev_server_address" "$CHROMIUM" "$out"
+  "$page_url" "$dev_server_address" "$CHROMIUM" "$out"
