@@ -12,7 +12,9 @@ export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 // removes the profile.
 export async function launchChromium(chromium) {
   const profile = mkdtempSync(join(tmpdir(), 'boxwind-chromium-'));
-  const child = spawn(chromium, ['--headless=new', '--no-sandbox', '--remote-debugging-port=0',
+  // --enable-unsafe-swiftshader: WebGL on the CPU for a machine without a GPU. Chromium warns that
+  // it will stop falling back to it by itself; the pages here are our own, on loopback.
+  const child = spawn(chromium, ['--headless=new', '--no-sandbox', '--remote-debugging-port=0', '--enable-unsafe-swiftshader',
     `--user-data-dir=${profile}`, '--no-first-run', '--window-size=540,960', 'about:blank'],
     { stdio: ['ignore', 'ignore', 'pipe'] });
   const portFile = join(profile, 'DevToolsActivePort');
