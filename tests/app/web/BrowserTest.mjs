@@ -200,14 +200,21 @@ async function sayWhenADownloadFails(browser, { file, how }) {
     if (how === 'offline') page.send('Fetch.failRequest', { requestId, errorReason: 'InternetDisconnected' }).catch(() => {});
     else page.send('Fetch.fulfillRequest', { requestId, responseCode: 404, body: '' }).catch(() => {});
   });
+  // A slow line, as on a phone: the other files are still arriving, and reporting their progress,
+  // after the failed one has been reported.
+  await page.send('Network.enable');
+  await page.send('Network.emulateNetworkConditions',
+    { offline: false, latency: 20, downloadThroughput: 1_000_000, uploadThroughput: 1_000_000 });
   await page.send('Page.navigate', { url: pageUrl });
   // Polled by hand: the page is expected to throw, which waitFor treats as a failure.
   const expected = `could not download its files (${file})`;
-  let status = '';
-  for (let i = 0; i < 100 && !status.includes(expected); ++i, await sleep(200)) {
-    status = await page.evaluate("document.getElementById('status').textContent").catch(() => '');
-  }
-  check(status.includes(expected), `with ${file} ${how} the page says so ("${status}")`);
+  const status = () => page.evaluate("document.getElementById('status').textContent").catch(() => '');
+  let said = '';
+  for (let i = 0; i < 150 && !said.includes(expected); ++i, await sleep(200)) said = await status();
+  await sleep(4000);  // the rest has arrived by now, at that speed
+  const after = await status();
+  check(said.includes(expected) && after === said,
+    `with ${file} ${how} the page says so and keeps saying so ("${said}"${after === said ? '' : `, then "${after}"`})`);
   await page.close();
 }
 
