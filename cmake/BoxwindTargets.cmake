@@ -24,6 +24,11 @@ endif()
 if(BW_WERROR)
   target_compile_options(bw_settings INTERFACE -Werror)
 endif()
+if(BW_LINE_TABLES)
+  # Full debug information roughly doubles g++'s compile time of this code base; a test failure or a
+  # crash report needs only file and line. Developers' trees keep the full information.
+  target_compile_options(bw_settings INTERFACE $<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
 if(BW_SANITIZE OR BW_FUZZ)
   # Line tables are all a sanitizer report needs, and full debug information doubles the compile
   # time of the sanitized tree.

@@ -55,9 +55,9 @@ install_missing() {
 
 # Every switch is given on every configure, each command's value or the default: a build tree
 # keeps what it was last configured with, so it would otherwise depend on which command ran first.
-SWITCHES=(CMAKE_BUILD_TYPE BW_WERROR BW_SANITIZE BW_FUZZ BW_BENCH BW_TESTS BW_WEB BW_TEST_DIRS)
+SWITCHES=(CMAKE_BUILD_TYPE BW_WERROR BW_SANITIZE BW_FUZZ BW_BENCH BW_TESTS BW_WEB BW_TEST_DIRS BW_LINE_TABLES)
 declare -A SWITCH_DEFAULTS=([CMAKE_BUILD_TYPE]=RelWithDebInfo [BW_WERROR]=OFF [BW_SANITIZE]=OFF [BW_FUZZ]=OFF
-  [BW_BENCH]=ON [BW_TESTS]=ON [BW_WEB]=OFF [BW_TEST_DIRS]="")
+  [BW_BENCH]=ON [BW_TESTS]=ON [BW_WEB]=OFF [BW_TEST_DIRS]="" [BW_LINE_TABLES]=OFF)
 
 configure_and_build() { # dir, [SWITCH=VALUE | -Dother=VALUE]...; BW_TARGET picks one build target
   local dir=$1; shift
@@ -132,7 +132,7 @@ case "$cmd" in
       add_debian_sources
       BW_WERROR=ON "$ROOT/scripts/web-build.sh" "$JOBS"
     fi
-    configure_and_build build BW_WERROR=ON
+    configure_and_build build BW_WERROR=ON BW_LINE_TABLES=ON
     run_checks build
     run_tests build
     run_shuffled build
