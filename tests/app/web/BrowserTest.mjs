@@ -12,7 +12,7 @@
 import { writeFileSync } from 'node:fs';
 import { inflateSync } from 'node:zlib';
 import { join } from 'node:path';
-import { launchChromium, Page, sleep } from './CdpSession.mjs';
+import { launchChromium, Page, sleep, withParameter } from './CdpSession.mjs';
 
 const [pageUrl, backend, chromium, outDir] = process.argv.slice(2);
 const failures = [];
@@ -39,7 +39,6 @@ async function backendStats() {
 }
 
 const save = (page) => page.hook('bw_print_save');
-const withParameter = (url, parameter) => `${url}${url.includes('?') ? '&' : '?'}${parameter}`;
 
 function checkNoErrors(page, which) {
   const errors = page.errors();

@@ -7,6 +7,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The page's address with one more query parameter ("name=value", or a bare "name").
+export const withParameter = (url, parameter) => `${url}${url.includes('?') ? '&' : '?'}${parameter}`;
 
 // Headless Chromium on a fresh profile, the size of a phone held upright. stop() ends it and
 // removes the profile.

@@ -5,10 +5,9 @@
 // that throws or logs an error is counted and shown.
 // Run by scripts/web-soak.sh, which serves the page and the backend:
 //   node --experimental-websocket LoadSoak.mjs PAGE_URL CHROMIUM ROUNDS LEVELS
-import { launchChromium, Page, sleep } from './CdpSession.mjs';
+import { launchChromium, Page, sleep, withParameter } from './CdpSession.mjs';
 
 const [pageUrl, chromium, rounds = '10', levels = '2'] = process.argv.slice(2);
-const withParameter = (url, parameter) => `${url}${url.includes('?') ? '&' : '?'}${parameter}`;
 
 async function onFreshProfile(what, play) {
   const { browser, stop } = await launchChromium(chromium);
